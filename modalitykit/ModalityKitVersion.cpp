@@ -1,0 +1,3 @@
+#include "ModalityKitVersion.h"
+
+const char* modalityKitVersion() { return SUITE_VERSION; }

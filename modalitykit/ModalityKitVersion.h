@@ -1,0 +1,5 @@
+#pragma once
+
+#include "modalitykit_global.h"
+
+MODALITYKIT_EXPORT const char* modalityKitVersion();

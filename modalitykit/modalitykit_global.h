@@ -1,0 +1,3 @@
+#pragma once
+
+#define MODALITYKIT_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,3 @@
+#include "SimKernelVersion.h"
+
+const char* simKernelVersion() { return SUITE_VERSION; }

@@ -1,0 +1,3 @@
+#pragma once
+
+#define SIMKERNEL_EXPORT __attribute__((visibility("default")))

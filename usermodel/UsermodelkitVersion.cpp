@@ -1,0 +1,3 @@
+#include "UsermodelkitVersion.h"
+
+const char* usermodelkitVersion() { return SUITE_VERSION; }

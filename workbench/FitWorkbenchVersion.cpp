@@ -1,0 +1,3 @@
+#include "FitWorkbenchVersion.h"
+
+const char* fitWorkbenchVersion() { return SUITE_VERSION; }
