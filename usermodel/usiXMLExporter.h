@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "ACT_R_Model.h"
+#include "AnthropometricModel.h"
+#include "DisabilityInfo.h"
+#include "HearingModel.h"
+#include "ModelParameter.h"
+#include "UserModel.h"
+#include "usermodelkit_global.h"
+
+class TiXmlElement;
+struct PARAMETER_INFO;  // ParameterInfo.h
+
+// Reads and writes UsiXML user-model documents.
+//
+// Reading: the default capability values ("./Config/default_Values.ini"),
+// generic virtual user models and personas (TinyXML), anthropometric models
+// (QXmlStreamReader). Writing: one "uiModel" document (".usi") with the
+// complete capability tree, built from exportModel and the anthropometric
+// model (QXmlStreamWriter).
+//
+// All file readers treat their input as untrusted: unreadable paths,
+// truncated or hostile XML and malformed numbers give a clean 0 or a
+// default value, never a crash.
+class USERMODELKIT_EXPORT usiXMLExporter {
+public:
+    // Namespace constants of the written documents. The UsiXML user-model
+    // vocabulary has no registered URI of its own that our readers depend
+    // on, so the suite names it under the UsiXML domain; the schema that
+    // describes exactly what exportData writes ships in usermodel/schema/
+    // (ui_model.xsd) and declares this namespace as its target. The schema
+    // location is the usual namespace/location pair of xsi:schemaLocation.
+    static const char* const kUsiXmlNamespace;       // "http://www.usixml.org/ns/uiModel"
+    static const char* const kXmlSchemaInstanceNamespace;  // W3C XML Schema instance
+    static const char* const kUiModelSchemaLocation; // namespace + " ui_model.xsd"
+
+    // Files read relative to the working directory.
+    static const char* const kDefaultValuesPath;   // "./Config/default_Values.ini"
+    static const char* const kDisabilitiesInfoPath; // "./Config/disabilities_info.ini"
+
+    usiXMLExporter() = default;
+
+    // Loads the default values into defaultModel. Always 1.
+    int initializeExtractor();
+
+    // Reads a generic model or persona into a fresh working model and copies
+    // it into importedPersona (target 1) or importedGVUM (any other target).
+    // 1 when the file was read and parsed as XML; 0 otherwise, and then no
+    // slot changes.
+    int loadGVUM(QString path, int target);
+
+    // Reads an anthropometric model. 1 when the file was read to its end
+    // without an XML error; 0 for an empty or unopenable path or an XML
+    // error.
+    int loadAnthropometricsModel(QString path);
+    int isAnthropometricModelLoaded();
+
+    UserModel getImportedGVUM();
+    UserModel getImportedPersona();
+    UserModel getDefaultModel();
+    UserModel getExportModel();
+
+    // currentDisability: name, then "type" and "info" of the disability's
+    // section in "./Config/disabilities_info.ini" (default "null").
+    void setDisability(std::string name);
+    void setDisabilities(std::vector<DisabilityInfo> list);
+    void setACTRModel(std::vector<ACT_R_Model> list);
+    void setHearingModel(HearingModel model);
+
+    // exportModel = defaults + disabilities + the enabled generated values
+    // + the pending ACT-R model. Returns 0.
+    int prepareDataForExport(std::vector<PARAMETER_INFO> parameters);
+    // exportModel = the imported persona.
+    void prepareToExportPersona();
+
+    // Writes the document to path. 1 when the whole document was written and
+    // the file closed without error, else 0. The document goes to a
+    // temporary file in the target's folder that replaces the target only
+    // on success, so an existing file is never left half written.
+    int exportData(QString path);
+
+private:
+    friend class usiXMLExporterTestAccess;
+
+    int loadDefaultValues();
+    XML_PARAMETER parseParameter(TiXmlElement* element);
+    void setParameterValue(std::string name, double value, double value2);
+    void setFingerValue(int motion, int side, int fingerID, int phalanx, XML_PARAMETER value);
+    int getFingerID(std::string name);
+
+    UserModel defaultModel;
+    UserModel exportModel;
+    UserModel workingModel;
+    UserModel importedPersona;
+    UserModel importedGVUM;
+    DisabilityInfo currentDisability;
+    AnthropometricModel anthropometricModel;
+    std::vector<ACT_R_Model> pendingActrModel;
+    std::vector<DisabilityInfo> extraDisabilities;
+};
