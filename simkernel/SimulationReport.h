@@ -1,0 +1,40 @@
+#pragma once
+
+// The session report: a name and the statistics of one or more users, with an
+// "Average" user computed from the others; saved and loaded as XML.
+#include "DataUserStats.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class SIMKERNEL_EXPORT SimulationReport {
+public:
+    explicit SimulationReport(const std::string& name);
+    // deep: copies the users' statistics; otherwise only the name.
+    SimulationReport(const SimulationReport& other, bool deep);
+    ~SimulationReport();
+    SimulationReport& operator=(const SimulationReport&) = delete;
+
+    const std::string& GetName() const { return m_name; }
+    // Takes ownership.
+    void AddUserStats(DataUserStats* stats);
+    int GetNumUsers() const { return static_cast<int>(m_users.size()); }
+    DataUserStats* GetUserStats(int i) const;
+    std::vector<DataUserStats*> GetUserList() const;
+    // Union of the users' joint names in first-seen order.
+    std::vector<std::string> GetJointList() const;
+
+    void Finalize();
+    // Replaces any "Average" user by one whose series statistics and duration
+    // are the means over the other users. False with no other user.
+    bool ComputeAverage();
+
+    bool SaveToXmlFile(const std::string& path) const;
+    bool LoadFromXmlFile(const std::string& path);
+    bool LoadFromXmlString(const std::string& data);
+
+private:
+    std::string m_name;
+    std::vector<std::unique_ptr<DataUserStats>> m_users;
+};

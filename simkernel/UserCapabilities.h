@@ -1,0 +1,42 @@
+#pragma once
+
+// The capabilities the core uses from a UsiXML user-model document (".usi", the
+// generator's "uiModel" export): joint ranges in degrees, strength, gait and
+// vision values, stature. Values the document leaves unset (-1) are absent.
+#include "SimKernelNode.h"
+
+#include <map>
+#include <string>
+
+class SIMKERNEL_EXPORT UserCapabilities : public SimKernelNode {
+public:
+    UserCapabilities();
+
+    // Reads a document from disk / from memory. Returns false (and logs a code)
+    // for a missing, oversized or malformed file or one that is not a "uiModel".
+    bool LoadFromFile(const std::string& path);
+    bool LoadFromString(const std::string& data);
+    void Clear();
+
+    // Joint range in degrees by key "<side>.<joint>.<movement>", e.g.
+    // "right.shoulder.flexion", "none.neck.flexion", "none.spinalColumn.extension".
+    bool GetRange(const std::string& key, double& degrees) const;
+    void SetRange(const std::string& key, double degrees);
+    const std::map<std::string, double>& GetRanges() const { return m_ranges; }
+
+    // Any other numeric value by key, e.g. "right.upperLimb.shoulderTorque",
+    // "gait.velocity", "left.eye.visualAcuity", "left.eye.contrastSensitivity".
+    bool GetValue(const std::string& key, double& value) const;
+    const std::map<std::string, double>& GetValues() const { return m_values; }
+
+    double GetStatureM() const { return m_statureM; }   // 0 when not given
+    double GetMassKg() const { return m_massKg; }       // 0 when not given
+    const std::string& GetFileName() const { return m_fileName; }
+
+private:
+    std::map<std::string, double> m_ranges;
+    std::map<std::string, double> m_values;
+    double m_statureM = 0.0;
+    double m_massKg = 0.0;
+    std::string m_fileName;
+};
