@@ -10,11 +10,11 @@
 #include "DisabilityInfo.h"
 #include "HearingModel.h"
 #include "ModelParameter.h"
+#include "ParameterInfo.h"
 #include "UserModel.h"
 #include "usermodelkit_global.h"
 
 class TiXmlElement;
-struct PARAMETER_INFO;  // ParameterInfo.h
 
 // Reads and writes UsiXML user-model documents.
 //
