@@ -31,6 +31,7 @@
 #include "statfit_global.h"
 
 class ParameterRegressionProbe;  // white-box access for the library's tests
+class MethodsProbe;              // the same for the method tests
 
 class STATFIT_EXPORT ParameterRegression {
 public:
@@ -88,6 +89,7 @@ public:
 
 private:
     friend class ::ParameterRegressionProbe;
+    friend class ::MethodsProbe;
 
     // A hybrid candidate: u, F, third and fourth pool parameter, error,
     // weight (1.0), 0.
@@ -212,6 +214,7 @@ private:
     PDF literatureGeneratedPDF;
     PDF mspGeneratedPDF;
     PDF mspFitPDF;
+    bool hybridDrawsFailed = false;  // a bounded draw loop gave up
 
     // Small sample.
     PDF smallSampleYPDF;  // the small-sample literature curve
