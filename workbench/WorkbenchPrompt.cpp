@@ -1,0 +1,3 @@
+#include "WorkbenchPrompt.h"
+
+WorkbenchPrompt::~WorkbenchPrompt() = default;

@@ -1,0 +1,38 @@
+#include "ScreenshotRun.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <qwt_plot.h>
+
+#include <cstdio>
+
+#include "ConsolePrompt.h"
+#include "FitWorkbench.h"
+
+int ScreenshotRun::run(FitWorkbench& workbench, int regressionType, const std::string& prefix)
+{
+    ConsolePrompt prompt(true);
+    workbench.setPrompt(&prompt);
+    workbench.show();
+    QApplication::processEvents();
+    auto* type = workbench.findChild<QComboBox*>(QStringLiteral("regressionType"));
+    auto* button = workbench.findChild<QPushButton*>(QStringLiteral("processButton"));
+    if (!type || !button) return 1;
+    if (regressionType >= 0) type->setCurrentIndex(regressionType);
+    button->click();
+    QApplication::processEvents();
+
+    int status = 0;
+    const QString base = QString::fromLocal8Bit(prefix.c_str());
+    if (!workbench.grab().save(base + QStringLiteral("-dialog.png"))) status = 1;
+    if (QwtPlot* plot = workbench.getPlot()) {
+        QApplication::processEvents();
+        if (!plot->grab().save(base + QStringLiteral("-plot.png"))) status = 1;
+    }
+    if (status) std::fprintf(stderr, "fitworkbench: cannot write the screenshots %s-*.png\n", prefix.c_str());
+    workbench.setPrompt(nullptr);
+    return status != 0 || prompt.criticalCount() > 0 ? 1 : 0;
+}
