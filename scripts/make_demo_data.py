@@ -179,6 +179,8 @@ def unit_of(name):
 #          ("Parametric", "Gaussian Mixture", [(mean, sd, weight), ...]) /
 #          ("smallSample", d1, a1, b1, d2, a2, b2, weight);
 #          the samples are then drawn from that distribution;
+#          ("Samples", <any of the above>) draws the samples from it but
+#          writes no information (the parameter is estimated by regression);
 # literature_figure: key of FIGURES (with unit scale) for a literature file;
 # source:  "fig:<key>" or "assumption: <why>".
 # ---------------------------------------------------------------------------
@@ -196,7 +198,8 @@ STROKE = [  # chronic hemiparetic stroke, left side paretic; 150 samples each
     ("Asymmetry", 1.25, 0.2, 150, None, None, A),
     ("Weight Shift", 8.0, 3.0, 150, None, None, A),
     ("Fingers Extension", 55.0, 20.0, 150, None, None, A),
-    ("Knee Flexion Left", 83.0, 20.0, 150, ("Parametric", "Gaussian Mixture", [(95.0, 12.0, 0.6), (65.0, 15.0, 0.4)]), None, A),
+    # a bimodal sample (milder and more severe paresis) left to the regression
+    ("Knee Flexion Left", 83.0, 20.0, 150, ("Samples", "Gaussian Mixture", [(95.0, 12.0, 0.6), (65.0, 15.0, 0.4)]), None, A),
     ("Knee Flexion Right", 125.0, 10.0, 150, None, None, A),
     ("Hip Flexion Left", 100.0, 18.0, 150, None, None, A),
     ("Hip Flexion Right", 120.0, 12.0, 150, None, None, A),
@@ -518,7 +521,13 @@ def rng_for(tag):
     return random.Random(MASTER_SEED ^ zlib.crc32(tag.encode("utf-8")))
 
 
+def has_information(info):
+    return info is not None and info[0] != "Samples"
+
+
 def draw_one(rng, name, mean, sd, info):
+    if info is not None and info[0] == "Samples":
+        info = ("Parametric",) + tuple(info[1:])
     if info is None or (info[0] == "Parametric" and info[1] == "Gaussian"):
         m, s = (mean, sd) if info is None else (info[2], info[3])
         return rng.gauss(m, s)
@@ -677,12 +686,12 @@ def motor_ini_lines(disability, rows):
     lines = ["; Motor parameters of \"%s\". t=Parametric: i = distribution, number of values, values;" % disability,
              "; t=smallSample: i = two components and the weight of the second.",
              "; Parameters without a section are estimated from their measured samples."]
-    regressed = [r[0] for r in rows if r[4] is None]
+    regressed = [r[0] for r in rows if not has_information(r[4])]
     if regressed:
         lines.append("; Estimated from samples: " + ", ".join(regressed) + ".")
     lines.append("")
     for name, _m, _s, _n, info, _lit, _src in rows:
-        if info is None:
+        if not has_information(info):
             continue
         lines += ["[%s]" % name, "t=%s" % info[0], "i=%s" % info_text(info), ""]
     return lines
@@ -714,6 +723,23 @@ def make_parameter_files():
             write(["Data", "MSP Data", "%s_parameters.ini" % disability], "\n".join(lines))
 
 
+# A larger value means a more affected user for these (the generator's rule).
+INCREASING = {"HTT_csi", "HTT_rms", "HTT_wN", "HTT_wZ", "HTT_wP"}
+
+
+def remove_generated_files():
+    """Files this script makes, so that a dropped parameter leaves nothing behind."""
+    for folder, keep in ((["Data", "MSP Data"], lambda n: n.endswith(".data") or n.endswith("_parameters.ini")),
+                         (["Data", "Generic VUM Repository"], lambda n: n.startswith("GVUM_") and n.endswith(".usi")),
+                         (["Data", "Anthropometric Models"],
+                          lambda n: (n.startswith("Anthropometric_") or n.startswith("Persona_")) and n.endswith(".usi"))):
+        base = os.path.join(ROOT, *folder)
+        for dirpath, _dirs, files in os.walk(base):
+            for n in files:
+                if keep(n):
+                    os.remove(os.path.join(dirpath, n))
+
+
 def make_samples():
     for disability, rows in MOTOR.items():
         folder = ["Data", "MSP Data", disability]
@@ -721,11 +747,21 @@ def make_samples():
         for name, mean, sd, n, info, lit, _src in rows:
             if n > 0:
                 write(folder + ["%s_msp.data" % name], sample_text(draw_samples(disability, name, mean, sd, n, info)))
+            increases = 1 if name in INCREASING else 0
             if lit is not None:
                 key, scale = lit
                 m, s = fig(key, scale)
                 write(folder + ["%s_literature.data" % name],
-                      "[DATA]\ndistribution=Gaussian\nincreases=0\nm=%s\ns=%s\n" % (num(m), num(s)))
+                      "[DATA]\ndistribution=Gaussian\nincreases=%d\nm=%s\ns=%s\n" % (increases, num(m), num(s)))
+            elif not has_information(info):
+                # The default (hybrid) estimation pools the samples with users
+                # drawn from the literature distribution and finds nothing
+                # without one; for parameters without a published figure the
+                # file holds the assumed distribution the samples came from.
+                write(folder + ["%s_literature.data" % name],
+                      "; assumption: not a published figure; the distribution the synthetic samples\n"
+                      "; were drawn from (see Data/README.md)\n"
+                      "[DATA]\ndistribution=Gaussian\nincreases=%d\nm=%s\ns=%s\n" % (increases, num(mean), num(sd)))
 
 
 # ---------------------------------------------------------------------------
@@ -1043,6 +1079,12 @@ generated by the same script.
   shoulder torques Nm (note: the default-value file labels them "N"),
   human-transfer-function times sec and frequencies rad/sec, tracking error
   mm, Fitts coefficients sec and sec/bit.
+- Literature files: "published" ones carry a figure of the table below;
+  every parameter left to the estimation without a published figure gets an
+  "assumed" literature file (marked so in a comment line) holding the
+  distribution its samples were drawn from, because the default (hybrid)
+  estimation pools the samples with users drawn from the literature
+  distribution and yields no curve without one.
 - Motor side: the Stroke group is modelled with a paretic left side.
 
 """
@@ -1069,6 +1111,8 @@ SOURCE_NOTES = [
 def describe_info(info, mean, sd):
     if info is None:
         return "samples ~ N(%s, %s); estimated by regression" % (num(mean), num(sd))
+    if info[0] == "Samples":
+        return "samples ~ " + describe_info(("Parametric",) + tuple(info[1:]), mean, sd) + "; estimated by regression"
     if info[0] == "smallSample":
         _, d1, a1, b1, d2, a2, b2, w = info
         return "smallSample: %s(%s, %s) + %s x %s(%s, %s)" % (d1, num(a1), num(b1), num(w), d2, num(a2), num(b2))
@@ -1107,9 +1151,11 @@ def make_readme():
         out.append("| Parameter | Unit | Distribution | Samples | Literature file | Source |")
         out.append("|---|---|---|---|---|---|")
         for name, mean, sd, n, info, lit, src in rows:
+            literature = "published" if lit else ("assumed N(%s, %s)" % (num(mean), num(sd))
+                                                  if not has_information(info) else "none")
             out.append("| %s | %s | %s | %s | %s | %s |" % (
                 name, unit_of(name), describe_info(info, mean, sd), n if n else "none",
-                "yes" if lit else "no", describe_source(src)))
+                literature, describe_source(src)))
     out.append("\n## Vision\n")
     out.append("| Disability | Acuity | Contrast | Glare | Spectral L / M / S | Blind-spot area, size, opacity, count | Source |")
     out.append("|---|---|---|---|---|---|---|")
@@ -1158,6 +1204,7 @@ def make_keep_files():
 
 
 def main():
+    remove_generated_files()
     make_parameter_list()
     make_default_values()
     make_disabilities_info()

@@ -230,6 +230,12 @@ TEST_P(MotorDisability, EveryOfferedParameterCanBeComputedAndNoDataIsDead)
         const std::string msp = sampleFolder(d) + "/" + name + "_msp.data";
         const bool samples = fileExists(msp) && readSamples(msp).values.size() >= 2;
         EXPECT_TRUE(information || samples) << name << " is offered but has neither information nor samples";
+        // The default estimation (hybrid, samples plus literature users) has
+        // nothing to pool without a literature distribution.
+        if (!information) {
+            EXPECT_TRUE(fileExists(sampleFolder(d) + "/" + name + "_literature.data"))
+                << name << " is left to the estimation but has no literature file";
+        }
     }
     for (const auto& s : ini.sections)
         if (!isVisionSection(s.name)) {

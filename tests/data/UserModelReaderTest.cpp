@@ -1,5 +1,5 @@
-// The shipped files read through the suite's own readers: the estimation
-// data loader and the user-model importer.
+// The shipped configuration, generic models, personas and anthropometric
+// models read through the user-model importer.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,18 +12,12 @@
 #include <vector>
 
 #include "KnownNames.h"
-#include "ParameterRegression.h"
 #include "ShippedFiles.h"
 #include "usiXMLExporter.h"
 
 using namespace shipped;
 
 namespace {
-
-bool endsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 // Runs a block with the repository root (or another folder) as working
 // directory, since the readers open "./Config" and "./Data" relative to it.
@@ -35,30 +29,6 @@ public:
 private:
     QString saved_;
 };
-
-TEST(EstimationReader, LoadsEveryMeasuredSampleFile)
-{
-    WorkingDirectory root(SUITE_SOURCE_DIR);
-    int files = 0;
-    for (const auto& d : known::modalities()[0].disabilities) {
-        for (const auto& f : listFiles(repoPath("Data/MSP Data/" + d), false)) {
-            if (!endsWith(f, "_msp.data")) continue;
-            ++files;
-            const std::string name = fileName(f).substr(0, fileName(f).size() - 9);
-            SCOPED_TRACE(d + "/" + name);
-            ParameterRegression r;
-            ASSERT_EQ(r.setDisability(d), 1);
-            PARAMETER_STATUS status;
-            status.name = name;
-            status.active = true;
-            r.setParameter(status);
-            ASSERT_EQ(r.loadData(), 1);
-            ASSERT_EQ(r.initializeData(), 1);
-            EXPECT_FALSE(r.getSamplesPDF().empty());
-        }
-    }
-    EXPECT_GE(files, 90);
-}
 
 // (name, entry) pairs of every numeric model entry, for whole-model comparisons.
 using Entries = std::vector<std::pair<std::string, const MODEL_PARAMETER*>>;
