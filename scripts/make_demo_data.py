@@ -1190,6 +1190,9 @@ def make_readme():
                "and no spinal column, so \"Hip Flexion Torque\", \"Hip Extension Torque\", \"Knee Flexion Force\", "
                "\"Knee Extension Force\", \"Wrist Ulnar/Radial Left/Right\", \"Sagittal Flexion Torso\" and "
                "\"Lateral Flexion Torso\" are configured but no disability offers them; they carry no data here.")
+    out.append("- \"Elbow Flexion Left\" and \"Elbow Flexion Right\" are configured but have no row in the "
+               "exporter's name table (the elbow's range travels as \"Elbow Extension Left/Right\"); no disability "
+               "carries data for them.")
     out.append("- \"Fingers Extension\" is offered through the gait weight-shift entry of a generic model, so it "
                "always comes together with \"Weight Shift\".")
     out.append("- A parameter's offer depends only on its entry in the generic model; the values in the generic "
