@@ -3,6 +3,7 @@
 // The recorded run of one user: per joint a statistics series, sampled once per
 // step from the human model.
 #include "DataJointStatsSeries.h"
+#include "SimMath.h"
 
 #include <string>
 #include <vector>
@@ -25,8 +26,7 @@ public:
     // Samples every joint of the human model at its current time. Joints the
     // model lacks are skipped. Returns false without a model.
     bool AddCurrentStats(const HumanModel* human);
-    // Adds an instant from raw joint values (tests, loaders): per joint the
-    // degrees of freedom angles in radians.
+    // Adds one instant of ready statistics, one entry per joint (loaders).
     void AddSample(double time, const std::vector<DataJointStats>& perJoint);
 
     void Finalize();
@@ -40,8 +40,9 @@ private:
     std::string m_name;
     std::vector<std::string> m_jointNames;
     std::vector<DataJointStatsSeries> m_series;
-    std::vector<std::vector<double>> m_lastQ;   // per joint, the previous sample's angles
+    std::vector<SimMath::Mat3> m_lastR;   // per joint, the previous sample's rotation
     std::vector<double> m_lastVel;
+    std::vector<int> m_samples;           // per joint, instants taken from a model
     double m_lastTime = 0.0;
     double m_firstTime = 0.0;
     double m_duration = 0.0;

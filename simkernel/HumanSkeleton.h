@@ -14,12 +14,17 @@ class UserCapabilities;
 class SIMKERNEL_EXPORT HumanSkeleton {
 public:
     struct Dof {
-        std::string name;     // what a designer calls it, e.g. "shoulder flexion"
-        std::string positiveParam;  // user-model entry of the positive side, e.g. "flexion"
-        std::string negativeParam;  // entry of the negative side, e.g. "extension"
+        std::string name;       // e.g. "RightShoulder_joint flexion"
+        std::string posLabel;   // what a designer calls the positive side, e.g. "shoulder flexion"
+        std::string negLabel;   // e.g. "shoulder extension"
+        std::string posKey;     // user-model range of the positive side, e.g. "right.shoulder.flexion"
+        std::string negKey;     // e.g. "right.shoulder.extension"
+        double keyScale = 1.0;  // share of the user-model range this joint takes (spine: 1/3)
         SimMath::Vec3 axis;
         double minRad = 0.0;
         double maxRad = 0.0;
+        double normMinRad = 0.0;   // normative limits, before the user model
+        double normMaxRad = 0.0;
     };
     struct Joint {
         std::string name;        // e.g. "RightShoulder_joint"

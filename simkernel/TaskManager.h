@@ -31,6 +31,8 @@ public:
 
     const std::string& GetFileName() const { return m_fileName; }
     const std::string& GetScenarioName() const { return m_scenarioName; }
+    // Where the scenario places the user (base point and heading in degrees).
+    bool GetStartPlacement(double pos[3], double& headingDeg) const;
 
     // 0 idle, 1 running, 2 succeeded, 3 failed. The viewer writes 1 to start.
     int GetRunState() const { return m_runState; }
@@ -72,6 +74,9 @@ private:
     std::string m_fileName;
     std::string m_scenarioName;
     std::string m_sceneName;
+    bool m_hasStart = false;
+    double m_start[3] = {0, 0, 0};
+    double m_startHeading = 0.0;
     std::vector<std::unique_ptr<Task>> m_tasks;   // file order, parents first
     std::vector<std::unique_ptr<TaskRule>> m_rules;
     std::unique_ptr<SimKernelNode> m_rulesGroup;

@@ -17,6 +17,8 @@ public:
     bool LoadFromFile(const std::string& path);
     bool LoadFromString(const std::string& data);
     void Clear();
+    // Copies the values (not the node links) of another model.
+    void CopyFrom(const UserCapabilities& other);
 
     // Joint range in degrees by key "<side>.<joint>.<movement>", e.g.
     // "right.shoulder.flexion", "none.neck.flexion", "none.spinalColumn.extension".

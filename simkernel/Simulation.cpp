@@ -1,0 +1,273 @@
+#include "Simulation.h"
+
+#include "HumanModel.h"
+#include "NodeMasks.h"
+#include "OsgConvert.h"
+#include "SceneModel.h"
+#include "TaskManager.h"
+#include "WheelchairModel.h"
+#include "XmlTree.h"
+
+#include <QFileInfo>
+
+#include <osg/Geode>
+#include <osg/Geometry>
+#include <osg/Group>
+#include <osg/LineWidth>
+
+#include <cmath>
+
+Simulation::Simulation() : SimKernelNode(eSimulation, "Simulation"), m_root(new osg::Group), m_debug(new osg::Group)
+{
+    m_root->setName("SimKernel");
+    m_debug->setName("SimKernel debug");
+    relink();
+}
+
+Simulation::~Simulation()
+{
+    RemoveAllChildren();
+}
+
+namespace {
+// Paths in a configuration are tried as given (relative to the working folder)
+// and then relative to the configuration file's folder.
+std::string resolve(const std::string& configPath, const std::string& file)
+{
+    if (file.empty() || QFileInfo(QString::fromStdString(file)).exists()) return file;
+    if (QFileInfo(QString::fromStdString(file)).isAbsolute()) return file;
+    const QString base = QFileInfo(QString::fromStdString(configPath)).absolutePath();
+    const QString alt = base + "/" + QString::fromStdString(file);
+    return QFileInfo(alt).exists() ? alt.toStdString() : file;
+}
+
+Cal3DModule::ModelType typeFromPath(const std::string& p)
+{
+    for (const char* w : {"defaultwoman", "DEFAULTWOMAN", "DefaultWoman"})
+        if (p.find(w) != std::string::npos) return Cal3DModule::eWoman;
+    for (const char* b : {"boy", "BOY", "Boy"})
+        if (p.find(b) != std::string::npos) return Cal3DModule::eBoy;
+    return Cal3DModule::eMan;
+}
+}  // namespace
+
+bool Simulation::LoadConfigurationFile3D(const std::string& path)
+{
+    XmlTree tree;
+    if (!tree.ParseFile(path)) {
+        SimLogError("0100", "configuration: " + tree.Error());
+        return false;
+    }
+    const XmlTree::Element* root = tree.Root();
+    if (root->name != "OrvSim3DConfiguration") {
+        SimLogError("0101", "configuration: root element is not \"OrvSim3DConfiguration\"");
+        return false;
+    }
+    bool ok = true;
+    auto fileOf = [&](const char* element) -> std::string {
+        const XmlTree::Element* e = root->child(element);
+        return e ? resolve(path, e->attr("file")) : std::string();
+    };
+    const std::string avatar = fileOf("Avatar"), user = fileOf("UserModel"), scene = fileOf("Scene"),
+                      scenario = fileOf("Scenario"), wheelchair = fileOf("Wheelchair");
+    if (!avatar.empty()) {
+        Cal3DModule::ModelType type = typeFromPath(avatar);
+        double t = 0.0;
+        if (root->child("Avatar")->number("type", t) && (t == 1.0 || t == 2.0 || t == 3.0))
+            type = static_cast<Cal3DModule::ModelType>(static_cast<int>(t));
+        ok = SetHumanFile_AvatarXml(avatar, type) && ok;
+    }
+    if (!user.empty()) ok = SetHumanFile_UserModelCurrent(user) && ok;
+    if (!avatar.empty() || !user.empty()) ok = CreateHumanModel() && ok;
+    if (!scene.empty()) ok = LoadSceneModel(scene) && ok;
+    if (!scenario.empty()) {
+        SetScenarioFile(scenario);
+        ok = LoadScenarioFile() && ok;
+    }
+    if (!wheelchair.empty()) ok = LoadWheelchairModel(wheelchair) && ok;
+    return ok;
+}
+
+bool Simulation::SetHumanFile_AvatarXml(const std::string& path, Cal3DModule::ModelType type)
+{
+    AvatarDescription a;
+    if (!a.LoadFromFile(path, type)) return false;
+    m_avatar.SetDefaults(a.GetModelType());
+    m_avatar.LoadFromFile(path, type);
+    m_hasAvatar = true;
+    // An avatar replaces the previous virtual user entirely.
+    m_hasUser = false;
+    m_user.Clear();
+    return true;
+}
+
+bool Simulation::SetHumanFile_UserModelCurrent(const std::string& path)
+{
+    UserCapabilities u;
+    if (!u.LoadFromFile(path)) return false;
+    m_user.CopyFrom(u);
+    m_hasUser = true;
+    return true;
+}
+
+bool Simulation::CreateHumanModel()
+{
+    m_human.reset();
+    m_human.reset(new HumanModel(m_hasAvatar ? &m_avatar : nullptr, m_hasUser ? &m_user : nullptr));
+    relink();
+    Reset();
+    return true;
+}
+
+bool Simulation::LoadSceneModel(const std::string& path)
+{
+    std::unique_ptr<SceneModel> scene(new SceneModel);
+    if (!scene->LoadXML(path)) return false;
+    m_scene = std::move(scene);
+    // A scenario made for another scene no longer fits.
+    if (m_tasks && !m_tasks->CheckAgainstScene(m_scene.get())) m_tasks.reset();
+    relink();
+    Reset();
+    return true;
+}
+
+bool Simulation::LoadScenarioFile()
+{
+    std::unique_ptr<TaskManager> tasks(new TaskManager);
+    if (!tasks->LoadScenarioFile(m_scenarioFile) || !tasks->CheckAgainstScene(m_scene.get())) {
+        m_tasks.reset();
+        relink();
+        return false;
+    }
+    m_tasks = std::move(tasks);
+    relink();
+    Reset();
+    return true;
+}
+
+bool Simulation::LoadWheelchairModel(const std::string& path)
+{
+    std::unique_ptr<WheelchairModel> w(new WheelchairModel);
+    if (!w->LoadFromFile(path)) return false;
+    m_wheelchair = std::move(w);
+    relink();
+    return true;
+}
+
+void Simulation::RemoveWheelchairModel()
+{
+    m_wheelchair.reset();
+    relink();
+}
+
+void Simulation::Reset()
+{
+    m_time = 0.0;
+    if (m_tasks) m_tasks->Reset();
+    if (m_human) {
+        double pos[3] = {0, 0, 0}, heading = 0.0;
+        if (m_tasks && m_tasks->GetStartPlacement(pos, heading)) {
+            m_human->SetTranslation(osg::Vec3d(pos[0], pos[1], pos[2]));
+            m_human->SetRotation(osg::Quat(SimMath::ToRad(heading), osg::Vec3d(0, 0, 1)));
+        } else if (m_scene && m_scene->HasFloor()) {
+            osg::Vec3d p = m_human->GetTranslation();
+            osg::Quat r = m_human->GetRotation();
+            if (m_human->ConvertTransformToFloorValid(m_scene.get(), p, r, false)) m_human->SetTranslation(p);
+        }
+        if (m_tasks && m_tasks->GetInitialConfiguration().IsValid())
+            m_human->ApplyConfiguration(m_tasks->GetInitialConfiguration());
+        else
+            m_human->ApplyConfiguration(m_human->GetNeutralConfiguration());
+        m_human->SetTime(0.0);
+        m_human->SetFree(true);
+    }
+    Update();
+}
+
+void Simulation::Update()
+{
+    updateDebugGraphics();
+}
+
+void Simulation::RunStep(bool gestureTest)
+{
+    (void)gestureTest;  // gesture tests arrive with gesture recognition
+    if (!m_tasks || m_tasks->GetRunState() != TaskManager::eRunning) return;
+    const double dt = m_params[eParamTimeStep] > 0.0 && m_params[eParamTimeStep] <= 1.0 ? m_params[eParamTimeStep] : 1.0 / 60.0;
+    m_time += dt;
+    if (m_human) m_human->SetTime(m_time);
+    m_tasks->Step(m_human.get(), m_scene.get(), dt);
+}
+
+bool Simulation::ContainsGaitTypeScenario() const
+{
+    return m_tasks && m_tasks->ContainsTaskType(Task::eGait);
+}
+
+void Simulation::SetCamera(osg::Camera* camera, osgGA::CameraManipulator* orbit)
+{
+    m_camera = camera;
+    m_orbit = orbit;
+}
+
+void Simulation::SetEnableCreationOfDebugElements(bool on)
+{
+    m_bShowExtraDebugElements = on;
+    updateDebugGraphics();
+}
+
+void Simulation::relink()
+{
+    RemoveAllChildren();
+    if (m_human) AddChild(m_human.get());
+    if (m_scene) AddChild(m_scene.get());
+    if (m_tasks) AddChild(m_tasks.get());
+    if (m_wheelchair) AddChild(m_wheelchair.get());
+
+    m_root->removeChildren(0, m_root->getNumChildren());
+    if (m_human && m_human->GetOsgRepresentation()) m_root->addChild(m_human->GetOsgRepresentation());
+    if (m_scene && m_scene->GetOsgRepresentation()) m_root->addChild(m_scene->GetOsgRepresentation());
+    if (m_wheelchair && m_wheelchair->GetOsgRepresentation()) m_root->addChild(m_wheelchair->GetOsgRepresentation());
+    m_root->addChild(m_debug.get());
+    updateDebugGraphics();
+}
+
+void Simulation::updateDebugGraphics()
+{
+    if (!m_human || !m_human->HasEyeTransforms()) {
+        m_debug->removeChildren(0, m_debug->getNumChildren());
+        return;
+    }
+    if (m_debug->getNumChildren() == 0) {
+        osg::ref_ptr<osg::Geometry> g = new osg::Geometry;
+        g->setName("LineOfSight");
+        g->setDataVariance(osg::Object::DYNAMIC);
+        g->setUseDisplayList(false);
+        osg::ref_ptr<osg::Vec3Array> v = new osg::Vec3Array(2);
+        g->setVertexArray(v.get());
+        osg::ref_ptr<osg::Vec4Array> c = new osg::Vec4Array;
+        c->push_back(osg::Vec4(1, 1, 0, 1));
+        g->setColorArray(c.get(), osg::Array::BIND_OVERALL);
+        g->addPrimitiveSet(new osg::DrawArrays(GL_LINES, 0, 2));
+        osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+        geode->addDrawable(g.get());
+        geode->setNodeMask(NodeMasks::kLineOfSight);
+        geode->getOrCreateStateSet()->setAttributeAndModes(new osg::LineWidth(2.0f));
+        geode->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+        m_debug->addChild(geode.get());
+    }
+    // Line of sight: from between the eyes to the current look target, or two
+    // metres along the gaze.
+    const SimMath::Vec3 eye = (m_human->GetEyePosition(0) + m_human->GetEyePosition(1)) * 0.5;
+    SimMath::Vec3 end = eye + m_human->GetGazeDirection(1) * 2.0;
+    const Task* t = m_tasks ? m_tasks->GetCurrentTask() : nullptr;
+    if (t && t->GetType() == Task::eLookAt && m_scene) m_scene->FindTarget(t->GetParam("target"), end);
+    osg::Geode* geode = m_debug->getChild(0)->asGeode();
+    osg::Geometry* g = geode ? geode->getDrawable(0)->asGeometry() : nullptr;
+    osg::Vec3Array* v = g ? dynamic_cast<osg::Vec3Array*>(g->getVertexArray()) : nullptr;
+    if (!v) return;
+    (*v)[0] = OsgConvert::ToOsg(eye);
+    (*v)[1] = OsgConvert::ToOsg(end);
+    v->dirty();
+    g->dirtyBound();
+}

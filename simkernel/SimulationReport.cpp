@@ -1,0 +1,209 @@
+#include "SimulationReport.h"
+
+#include "SimKernelObject.h"
+#include "XmlTree.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <cstring>
+
+SimulationReport::SimulationReport(const std::string& name) : m_name(name) {}
+
+SimulationReport::SimulationReport(const SimulationReport& other, bool deep) : m_name(other.m_name)
+{
+    if (!deep) return;
+    for (const auto& u : other.m_users) m_users.emplace_back(new DataUserStats(*u));
+}
+
+SimulationReport::~SimulationReport() = default;
+
+void SimulationReport::AddUserStats(DataUserStats* stats)
+{
+    if (stats) m_users.emplace_back(stats);
+}
+
+DataUserStats* SimulationReport::GetUserStats(int i) const
+{
+    return i >= 0 && i < GetNumUsers() ? m_users[static_cast<size_t>(i)].get() : nullptr;
+}
+
+std::vector<DataUserStats*> SimulationReport::GetUserList() const
+{
+    std::vector<DataUserStats*> out;
+    for (const auto& u : m_users) out.push_back(u.get());
+    return out;
+}
+
+std::vector<std::string> SimulationReport::GetJointList() const
+{
+    std::vector<std::string> out;
+    for (const auto& u : m_users)
+        for (const std::string& j : u->GetJointNames())
+            if (std::find(out.begin(), out.end(), j) == out.end()) out.push_back(j);
+    return out;
+}
+
+void SimulationReport::Finalize()
+{
+    for (auto& u : m_users) u->Finalize();
+}
+
+bool SimulationReport::ComputeAverage()
+{
+    m_users.erase(std::remove_if(m_users.begin(), m_users.end(),
+                                 [](const std::unique_ptr<DataUserStats>& u) { return u->IsAverage(); }),
+                  m_users.end());
+    if (m_users.empty()) return false;
+    Finalize();
+    const std::vector<std::string> joints = GetJointList();
+    std::unique_ptr<DataUserStats> avg(new DataUserStats("Average", joints));
+    avg->SetAverage(true);
+    double duration = 0.0;
+    for (const auto& u : m_users) duration += u->GetDuration();
+    avg->SetDuration(duration / static_cast<double>(m_users.size()));
+    for (size_t j = 0; j < joints.size(); ++j) {
+        DataJointStatsSeries* out = avg->GetJointStats(static_cast<int>(j));
+        int count = 0;
+        double sums[DataJointStatsSeries::eSeriesStatCount] = {0, 0, 0, 0, 0, 0, 0};
+        for (const auto& u : m_users) {
+            const DataJointStatsSeries* s = u->GetJointStats(joints[j]);
+            if (!s) continue;
+            ++count;
+            for (int k = 0; k < DataJointStatsSeries::eSeriesStatCount; ++k) sums[k] += s->GetStat(k);
+        }
+        for (int k = 0; k < DataJointStatsSeries::eSeriesStatCount; ++k) out->SetStat(k, count ? sums[k] / count : 0.0);
+        out->SetFinalized(true);
+    }
+    m_users.push_back(std::move(avg));
+    return true;
+}
+
+bool SimulationReport::SaveToXmlFile(const std::string& path) const
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement("SimulationReport");
+    w.writeAttribute("name", QString::fromStdString(m_name));
+    w.writeAttribute("version", "1");
+    for (const auto& u : m_users) {
+        w.writeStartElement("User");
+        w.writeAttribute("name", QString::fromStdString(u->GetName()));
+        w.writeAttribute("duration", QString::number(u->GetDuration(), 'g', 10));
+        w.writeAttribute("average", u->IsAverage() ? "true" : "false");
+        for (int j = 0; j < u->GetNumJoints(); ++j) {
+            DataJointStatsSeries s = *u->GetJointStats(j);
+            if (!s.IsFinalized()) s.Finalize();
+            w.writeStartElement("Joint");
+            w.writeAttribute("name", QString::fromStdString(s.GetJointName()));
+            QString stats;
+            for (int k = 0; k < DataJointStatsSeries::eSeriesStatCount; ++k)
+                stats += (k ? " " : "") + QString::number(s.GetStat(k), 'g', 10);
+            w.writeAttribute("stats", stats);
+            // One line per instant: time and the six statistics.
+            QString samples;
+            for (int i = 0; i < s.GetNumInstants(); ++i) {
+                const DataJointStats& st = s.GetJointStatStructure(i);
+                samples += "\n" + QString::number(st.time, 'g', 8);
+                for (int k = 0; k < DataJointStats::eStatCount; ++k) samples += " " + QString::number(st.values[k], 'g', 8);
+            }
+            if (!samples.isEmpty()) w.writeCharacters(samples + "\n");
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    const QString dir = QFileInfo(QString::fromStdString(path)).absolutePath();
+    QDir().mkpath(dir);
+    if (!XmlTree::WriteFileAtomically(path, std::string(out.constData(), static_cast<size_t>(out.size())))) {
+        SimKernelObject::SimLogError("0180", "cannot write report file " + path);
+        return false;
+    }
+    return true;
+}
+
+bool SimulationReport::LoadFromXmlFile(const std::string& path)
+{
+    std::string data, error;
+    if (!XmlTree::ReadFile(path, data, error)) {
+        SimKernelObject::SimLogError("0160", error);
+        return false;
+    }
+    return LoadFromXmlString(data);
+}
+
+namespace {
+bool numbers(const std::string& text, std::vector<double>& out, size_t limit)
+{
+    out.clear();
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    while (p < end) {
+        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        if (p >= end) break;
+        const char* q = p;
+        while (q < end && !(*q == ' ' || *q == '\n' || *q == '\r' || *q == '\t')) ++q;
+        double v = 0.0;
+        if (!XmlTree::ToDouble(std::string(p, q), v)) return false;
+        out.push_back(v);
+        if (out.size() > limit) return false;
+        p = q;
+    }
+    return true;
+}
+}  // namespace
+
+bool SimulationReport::LoadFromXmlString(const std::string& data)
+{
+    auto fail = [](const std::string& why) {
+        SimKernelObject::SimLogError("0161", "report: " + why);
+        return false;
+    };
+    XmlTree tree;
+    if (!tree.Parse(data)) return fail(tree.Error());
+    const XmlTree::Element* root = tree.Root();
+    if (root->name != "SimulationReport") return fail("root element is not \"SimulationReport\"");
+    std::vector<std::unique_ptr<DataUserStats>> users;
+    for (const XmlTree::Element* u : root->childrenNamed("User")) {
+        const std::string name = u->attr("name");
+        if (name.empty()) return fail("a user has no name");
+        double duration = 0.0;
+        if (u->has("duration") && (!u->number("duration", duration) || duration < 0.0))
+            return fail("user \"" + name + "\" has a bad duration");
+        std::vector<std::string> joints;
+        const auto jointEls = u->childrenNamed("Joint");
+        for (const XmlTree::Element* j : jointEls) {
+            if (j->attr("name").empty()) return fail("a joint of \"" + name + "\" has no name");
+            joints.push_back(j->attr("name"));
+        }
+        std::unique_ptr<DataUserStats> stats(new DataUserStats(name, joints));
+        stats->SetAverage(u->attr("average") == "true");
+        stats->SetDuration(duration);
+        for (size_t k = 0; k < jointEls.size(); ++k) {
+            DataJointStatsSeries* s = stats->GetJointStats(static_cast<int>(k));
+            std::vector<double> v;
+            if (!numbers(jointEls[k]->attr("stats"), v, 7) || v.size() != 7)
+                return fail("joint \"" + joints[k] + "\" of \"" + name + "\" needs seven statistics");
+            std::vector<double> samples;
+            if (!numbers(jointEls[k]->text, samples, 100000000u) || samples.size() % 7 != 0)
+                return fail("joint \"" + joints[k] + "\" of \"" + name + "\" has incomplete samples");
+            for (size_t i = 0; i + 6 < samples.size(); i += 7) {
+                DataJointStats st;
+                st.time = samples[i];
+                for (int c = 0; c < DataJointStats::eStatCount; ++c) st.values[c] = samples[i + 1 + static_cast<size_t>(c)];
+                s->AddInstant(st);
+            }
+            for (int c = 0; c < 7; ++c) s->SetStat(c, v[static_cast<size_t>(c)]);
+            s->SetFinalized(true);
+        }
+        users.push_back(std::move(stats));
+    }
+    m_name = root->attr("name", m_name);
+    m_users = std::move(users);
+    return true;
+}
