@@ -1,0 +1,3 @@
+#include "GeneratorPrompt.h"
+
+GeneratorPrompt::~GeneratorPrompt() = default;

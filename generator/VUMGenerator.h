@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+
+#include "VUMGeneratorEngine.h"
+#include "usermodelkit_global.h"
+
+class DataPlotter;
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QCloseEvent;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QStandardItemModel;
+class QTreeView;
+class QwtPlot;
+class QwtPlotCurve;
+class WidgetGeneratorPrompt;
+
+// The generator of one modality together with its parameter dialog. All
+// computation lives in VUMGeneratorEngine; this class only builds the
+// widgets, shows the generated values and plots, and turns the user's
+// clicks into engine calls. The dialog's question boxes go through the
+// engine's prompt (a WidgetGeneratorPrompt over this dialog unless another
+// prompt is installed).
+class USERMODELKIT_EXPORT VUMGenerator : public QDialog, public VUMGeneratorEngine {
+    Q_OBJECT
+
+public:
+    explicit VUMGenerator(QWidget* parent = nullptr);
+    ~VUMGenerator() override;
+
+    // Stores the modality and sets the window title ("Motor VUM Generator",
+    // "Vision VUM Generator", "Hearing VUM Generator"; unchanged otherwise).
+    void setType(VUM_TYPE type) override;
+    // Also deletes the plot window.
+    void clearMemory() override;
+
+    // Empties the value list and fills it with the enabled parameters (the
+    // six bands for hearing), then sets it on the tree view.
+    void setData();
+
+private slots:
+    void toggleAll();
+    void parameterSelected();
+    void sliderMoved();
+    void toggleViewParameter();
+    void lockParameter();
+    void manageButtonClick(QAbstractButton* button);
+
+protected slots:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildDialog();
+    void updateGUIData();
+    void plotParameter();
+    void replot(int index);
+    void closeAllPlots();
+    void deleteHearingPlot();
+
+    // Dialog state.
+    int selectedParameter;
+    int viewedCount;
+    int showAll;
+    DataPlotter* plotter;
+    QwtPlot* hearingPlot;
+    QwtPlotCurve* hearingCurve;
+    QwtPlotCurve* hearingNormalCurve;
+    int hearingPlotShown;
+
+    // Widgets (owned by the dialog through Qt's parent chain).
+    QStandardItemModel* listModel;
+    QTreeView* listView;
+    QGroupBox* parametersGroup;
+    QCheckBox* lockCheck;
+    QCheckBox* viewPlotCheck;
+    QGroupBox* adjustGroup;
+    QLabel* adjustLabel;
+    QSlider* adjustSlider;
+    QPushButton* saveButton;
+    QPushButton* toggleButton;
+    QPushButton* cancelButton;
+    QButtonGroup* buttonGroup;
+
+    std::unique_ptr<WidgetGeneratorPrompt> widgetPrompt;
+};
