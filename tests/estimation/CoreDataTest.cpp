@@ -8,6 +8,8 @@
 
 #include <climits>
 #include <cmath>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "ParameterRegressionProbe.h"
 #include "StatisticalPrimitives.h"
 #include "TestSupport.h"
+#include "io/SampleFileReader.h"
 
 namespace {
 
@@ -377,4 +380,45 @@ TEST(CoreData, DemoDataLoads)
     r.setParameter(REGRESSION_TYPE, 0);
     EXPECT_EQ(r.process(), 1);
     EXPECT_EQ(r.getPDF().size(), 500u);
+}
+
+TEST(CoreData, ReaderAgreesWithStreamExtraction)
+{
+    // The reader is a hand-written scanner; standard stream extraction is
+    // the reference it must match on any mix of number characters.
+    const char alphabet[] = "0123456789+-.eE \n\t.5e1a";
+    unsigned s = 99;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int len = 1 + round % 40;
+        for (int i = 0; i < len; ++i) {
+            s = s * 1103515245u + 12345u;
+            text += alphabet[(s >> 16) % (sizeof alphabet - 1)];
+        }
+        std::vector<double> ours;
+        statfit::readSampleText(text.data(), text.size(), ours);
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        std::vector<double> ref;
+        double v;
+        while (in >> v) ref.push_back(v);
+        ASSERT_EQ(ours, ref) << "text: [" << text << "]";
+    }
+}
+
+TEST(CoreData, ReaderKeepsTokensAcrossItsBlocks)
+{
+    // 300,000 values: several 1 MB blocks, tokens cut at block edges.
+    std::string text;
+    std::vector<double> expected;
+    for (int i = 0; i < 300000; ++i) {
+        text += std::to_string(i) + ".25 ";
+        expected.push_back(i + 0.25);
+    }
+    DataFolder f;
+    f.samples("Big", text);
+    ParameterRegression r;
+    ParameterRegressionProbe p(r);
+    load(r, "Big");
+    EXPECT_EQ(p.samples(), expected);
 }
