@@ -1,0 +1,38 @@
+// libFuzzer target of the generic-model / persona reader.
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <unistd.h>
+
+#include "usiXMLExporter.h"
+
+namespace {
+
+// The reader takes a path: every input goes through one file per process.
+const QString& inputPath()
+{
+    static const QString path =
+        QDir::tempPath() + "/fuzz_gvum_" + QString::number(::getpid()) + ".usi";
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    {
+        QFile f(inputPath());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+        f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+    usiXMLExporter exporter;
+    exporter.loadGVUM(inputPath(), static_cast<int>(size & 1));
+    // The imported model must survive a copy and a full export.
+    exporter.prepareToExportPersona();
+    exporter.exportData(inputPath() + ".out");
+    (void)exporter.getImportedGVUM();
+    return 0;
+}
