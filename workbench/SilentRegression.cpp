@@ -32,6 +32,10 @@ bool applySettings(ParameterRegression& regression, const double (&values)[REGRE
 std::string SilentRegression::choose(ParameterRegression& regression, const std::string& disability,
                                      const std::string& parameterName)
 {
+    // An object reused from an earlier run would otherwise take its old
+    // regression curve as the abscissae of the theoretical curves.
+    regression.resetData();
+
     // First pass: the standard distribution closest to the samples.
     if (!prepare(regression, disability, parameterName)) return kNull;
     const double distributionPass[REGRESSION_PARAMETER_COUNT] = {1, 0, 0, 0, 5, 8, 1.1, 0, 2, 2, 0.5};

@@ -16,8 +16,9 @@ public:
     // Longest block handed back; a longer small-sample block is cut.
     static constexpr size_t kMaxBlockLength = 999;
 
-    // Runs both passes on `regression` (left reset afterwards) and returns
-    // the chosen block or "null".
+    // Runs both passes on `regression`, which is reset first (so the result
+    // does not depend on what it ran before) and left reset afterwards, and
+    // returns the chosen block or "null".
     static std::string choose(ParameterRegression& regression, const std::string& disability,
                               const std::string& parameterName);
 };
