@@ -31,6 +31,11 @@ std::string fmt1(double v)
     return QString::number(v, 'f', 1).toStdString();
 }
 
+std::string fmtG(double v)
+{
+    return QString::number(v, 'g', 6).toStdString();
+}
+
 // Angles of a "joint:<name>" parameter, degrees.
 bool parseAngles(const std::string& text, std::vector<double>& out)
 {
@@ -553,7 +558,7 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
             why += reach ? " (" + fmtInt(r.error * 100.0) + " cm short).\n" : " (" + fmtInt(SimMath::ToDeg(r.error)) + " degrees off).\n";
         } else if (elapsed >= timeLimit) {
             why = (reach ? who + " did not reach " : "The user did not look at ") + quoted + " within the time limit of " +
-                  fmt1(timeLimit) + " seconds.\n";
+                  fmtG(timeLimit) + " seconds.\n";
         }
         if (!why.empty()) finishTask(t, Task::eFailed, why);
         return;
@@ -602,7 +607,7 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
             }
         }
         if (elapsed >= timeLimit)
-            finishTask(t, Task::eFailed, "Posture " + name + " was not held within the time limit of " + fmt1(timeLimit) + " seconds.\n");
+            finishTask(t, Task::eFailed, "Posture " + name + " was not held within the time limit of " + fmtG(timeLimit) + " seconds.\n");
         return;
     }
     finishTask(t, Task::eFailed, "Task '" + t->GetId() + "' of type " + t->GetTypeStr() + " cannot be simulated yet.\n");
