@@ -58,6 +58,11 @@ private:
     double drawSingleSamplesFrom_Y_usingCDF(double w);
     void createPDF();
     void createPDF_Literature();
+    // A curve of `type` over the abscissa range of the result curve,
+    // normalised; empty when there is no result or no density.
+    PDF curveOnResultRange(int type, const vScalar& parameters) const;
+    // mu_X + gaussian(sigma_X), redrawn while negative (bounded).
+    bool drawPositiveX(double& x);
 
     std::vector<double> samples;
     int n = 0;
@@ -87,4 +92,5 @@ private:
     PDF augmentedPDF;
 
     gsl_rng* gaussianSource = nullptr;  // "random128-glibc2"
+    bool drawsFailed = false;           // a bounded draw loop gave up
 };
