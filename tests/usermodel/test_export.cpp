@@ -240,3 +240,32 @@ TEST(ExportDocument, CommaLocaleDoesNotChangeNumbers)
     ASSERT_TRUE(exportValid(e, out));
     EXPECT_EQ(attr(nth(parse(out).documentElement(), "cadence"), "value"), "101.25");
 }
+
+// A full disk: the write fails, the result says so, and the model that was
+// there before is left whole. Needs a small, nearly full folder, named by
+// SUITE_FULL_DISK_DIR (for example a 64 KB tmpfs); skipped otherwise.
+TEST(ExportDocument, FullDiskKeepsTheOldModel)
+{
+    const QString dir = qEnvironmentVariable("SUITE_FULL_DISK_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "SUITE_FULL_DISK_DIR not set";
+    const QString target = dir + "/model.usi";
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old model");
+    }
+    // Fill what is left of the folder.
+    {
+        QFile filler(dir + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    usiXMLExporter e;
+    EXPECT_EQ(e.exportData(target), 0);
+    EXPECT_EQ(readText(target), "old model");
+    QFile::remove(dir + "/filler");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"model.usi"});
+    QFile::remove(target);
+}

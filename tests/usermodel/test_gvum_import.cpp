@@ -1,5 +1,6 @@
 // Reading generic virtual user models and personas (TinyXML).
 #include <QDir>
+#include <QFileInfo>
 
 #include "UsermodelTestSupport.h"
 
@@ -390,4 +391,17 @@ TEST(GenericModelImport, TruncatedAtEveryTenthGivesNoCrash)
         const std::string part = full.substr(0, full.size() * static_cast<size_t>(tenth) / 10);
         EXPECT_EQ(e.loadGVUM(QString::fromStdString(box.file("p.usi", part)), 0), 0) << tenth;
     }
+}
+
+TEST(GenericModelImport, UnreadableFileGivesZero)
+{
+    Sandbox box;
+    const std::string path = box.file("locked.usi", "<uiModel/>");
+    QFile::setPermissions(QString::fromStdString(path), QFileDevice::Permissions());
+    if (QFileInfo(QString::fromStdString(path)).isReadable())
+        GTEST_SKIP() << "running with rights that read any file";
+    usiXMLExporter e;
+    EXPECT_EQ(e.loadGVUM(QString::fromStdString(path), 0), 0);
+    EXPECT_EQ(e.loadAnthropometricsModel(QString::fromStdString(path)), 0);
+    EXPECT_EQ(e.isAnthropometricModelLoaded(), 0);
 }
