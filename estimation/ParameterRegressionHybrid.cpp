@@ -69,35 +69,38 @@ long long truncatedCount(double v)
 
 // Stable ascending order of non-negative keys (NaN already mapped to the
 // rejection value): an LSD radix sort over the IEEE bit patterns, which for
-// non-negative doubles order like the values. Equal keys keep their index
-// order, so the result is that of a stable sort by error.
+// non-negative doubles order like the values, one byte per pass (the
+// counters stay in the first-level cache) and no pass for a byte that all
+// keys share. Equal keys keep their index order, so the result is that of a
+// stable sort by error.
 void radixSortIndices(const std::vector<double>& keys, std::vector<uint32_t>& order)
 {
     const size_t n = keys.size();
     std::vector<uint64_t> bits(n), bitsTmp(n);
     std::vector<uint32_t> tmp(n);
     order.resize(n);
+    std::vector<uint32_t> count(8 * 256, 0);
     for (size_t k = 0; k < n; ++k) {
         double v = keys[k];
         if (v == 0.0) v = 0.0;  // -0 sorts with +0
-        std::memcpy(&bits[k], &v, sizeof v);
+        uint64_t b;
+        std::memcpy(&b, &v, sizeof v);
+        bits[k] = b;
         order[k] = static_cast<uint32_t>(k);
+        for (int pass = 0; pass < 8; ++pass) ++count[static_cast<size_t>(pass) * 256 + ((b >> (8 * pass)) & 0xFFu)];
     }
-    std::vector<size_t> count(65536);
-    for (int pass = 0; pass < 4; ++pass) {
-        const int shift = pass * 16;
-        std::fill(count.begin(), count.end(), 0);
-        for (size_t k = 0; k < n; ++k) ++count[(bits[k] >> shift) & 0xFFFFu];
-        // A digit shared by every key does not reorder anything.
-        if (n && count[(bits[0] >> shift) & 0xFFFFu] == n) continue;
-        size_t sum = 0;
-        for (size_t& c : count) {
-            const size_t c0 = c;
-            c = sum;
+    for (int pass = 0; pass < 8; ++pass) {
+        uint32_t* c = &count[static_cast<size_t>(pass) * 256];
+        const int shift = 8 * pass;
+        if (n == 0 || c[(bits[0] >> shift) & 0xFFu] == n) continue;
+        uint32_t sum = 0;
+        for (int d = 0; d < 256; ++d) {
+            const uint32_t c0 = c[d];
+            c[d] = sum;
             sum += c0;
         }
         for (size_t k = 0; k < n; ++k) {
-            const size_t slot = count[(bits[k] >> shift) & 0xFFFFu]++;
+            const uint32_t slot = c[(bits[k] >> shift) & 0xFFu]++;
             bitsTmp[slot] = bits[k];
             tmp[slot] = order[k];
         }
@@ -348,7 +351,7 @@ void ParameterRegression::processHybridRegression()
             twoVar[static_cast<size_t>(j)] = 2.0 * sd * sd;
             norm[static_cast<size_t>(j)] = std::sqrt(sd * sd * 2.0 * kPi);
         }
-        std::vector<double> y(K);
+        std::vector<double> y(K), terms(K);
         for (int i = 1; i <= kGridRows; ++i) {
             const double u = u0 + i * stepU;
             double* row = &errors[static_cast<size_t>(i - 1) * kGridCols];
@@ -360,15 +363,24 @@ void ParameterRegression::processHybridRegression()
                 }
                 const double tv = twoVar[static_cast<size_t>(j)];
                 const double nm = norm[static_cast<size_t>(j)];
-                double area = 0.0;
+                // The densities first, then the sums: the sums then stay in
+                // registers instead of being saved around every exp call.
+                // Loops without calls vectorise; the divisions cost as much
+                // as the exponentials.
+                double* yk = y.data();
                 for (size_t k = 0; k < K; ++k) {
                     const double d = xs[k] - u;
-                    y[k] = std::exp(-(d * d) / tv) / nm;
-                    if (k) area += gaps[k] * (y[k - 1] + y[k]) / 2.0;
+                    yk[k] = -(d * d) / tv;
                 }
+                for (size_t k = 0; k < K; ++k) yk[k] = std::exp(yk[k]);
+                for (size_t k = 0; k < K; ++k) yk[k] = yk[k] / nm;
+                for (size_t k = 1; k < K; ++k) terms[k] = gaps[k] * (yk[k - 1] + yk[k]) / 2.0;
+                double area = 0.0;
+                for (size_t k = 1; k < K; ++k) area += terms[k];
+                for (size_t k = 0; k < K; ++k) terms[k] = std::fabs(yk[k] / area - ds[k]);
                 double sum = 0.0;
                 for (size_t k = 0; k < K; ++k)
-                    if (ds[k] != 0.0) sum += std::fabs(y[k] / area - ds[k]);
+                    if (ds[k] != 0.0) sum += terms[k];
                 const double e = sum / static_cast<double>(nonZero);
                 row[j] = std::isnan(e) ? kRejectedError : e;
             }
@@ -386,13 +398,13 @@ void ParameterRegression::processHybridRegression()
 
     std::vector<uint32_t> order;
     radixSortIndices(errors, order);
-    hybridCandidates.resize(total);
+    hybridCandidates.reserve(total);
     for (size_t k = 0; k < total; ++k) {
         const uint32_t idx = order[k];
         const int i = static_cast<int>(idx / kGridCols) + 1;
         const int j = static_cast<int>(idx % kGridCols);
-        hybridCandidates[k] = HybridCandidate{u0 + i * stepU, Fs[static_cast<size_t>(j)], q.third,
-                                              q.fourth, errors[idx], 1.0, 0.0};
+        hybridCandidates.push_back(HybridCandidate{u0 + i * stepU, Fs[static_cast<size_t>(j)], q.third,
+                                                   q.fourth, errors[idx], 1.0, 0.0});
     }
 
     // Without a single real error there is nothing to prefer: no curve
