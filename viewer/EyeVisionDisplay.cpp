@@ -1,0 +1,36 @@
+#include "EyeVisionDisplay.h"
+
+#include "VisionImage.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/highgui.hpp>
+#include <opencv2/imgproc.hpp>
+
+void HighguiEyeVisionDisplay::Open(int eye, const std::string& title)
+{
+    const int e = eye <= 0 ? 0 : 1;
+    if (m_titles[e] == title) return;
+    m_titles[e] = title;
+    try {
+        // Plain windows: the expanded Qt tool bar would only hide the image.
+        cv::namedWindow(title, cv::WINDOW_AUTOSIZE | cv::WINDOW_GUI_NORMAL);
+        if (e == 1) cv::moveWindow(title, 260, 40);
+        else cv::moveWindow(title, 40, 40);
+    } catch (const cv::Exception&) {
+        m_titles[e].clear();
+    }
+}
+
+void HighguiEyeVisionDisplay::Show(int eye, const VisionImage& image)
+{
+    const int e = eye <= 0 ? 0 : 1;
+    if (m_titles[e].empty() || image.empty()) return;
+    if (image.pixels.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3u) return;
+    try {
+        cv::Mat rgb(image.height, image.width, CV_8UC3, const_cast<std::uint8_t*>(image.data()));
+        cv::Mat bgr;
+        cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
+        cv::imshow(m_titles[e], bgr);
+    } catch (const cv::Exception&) {
+    }
+}

@@ -1,0 +1,43 @@
+#include "ViewerDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+QString QtViewerDialogs::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                         const QString& filter)
+{
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.size() == 1 ? files.front() : QString();
+}
+
+QString QtViewerDialogs::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                         const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+void QtViewerDialogs::warning(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+}
+
+void QtViewerDialogs::information(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
+
+bool QtViewerDialogs::question(QWidget* parent, const QString& title, const QString& text)
+{
+    return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+ViewerDialogs* QtViewerDialogs::Default()
+{
+    static QtViewerDialogs dialogs;
+    return &dialogs;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Every question box and file dialog of the viewer goes through this interface,
+// so tests answer them and nothing blocks without a display.
+#include <QString>
+
+class QWidget;
+
+class ViewerDialogs {
+public:
+    virtual ~ViewerDialogs() = default;
+    // Empty string: cancelled (or not exactly one file chosen).
+    virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                    const QString& filter) = 0;
+    virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                    const QString& filter) = 0;
+    virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
+    // True for OK / Yes.
+    virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+};
+
+// The real boxes and dialogs.
+class QtViewerDialogs : public ViewerDialogs {
+public:
+    QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                            const QString& filter) override;
+    QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                            const QString& filter) override;
+    void warning(QWidget* parent, const QString& title, const QString& text) override;
+    void information(QWidget* parent, const QString& title, const QString& text) override;
+    bool question(QWidget* parent, const QString& title, const QString& text) override;
+
+    // The process-wide default instance.
+    static ViewerDialogs* Default();
+};
