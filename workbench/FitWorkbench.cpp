@@ -136,6 +136,9 @@ FitWorkbench::FitWorkbench(PARAMETER_STATUS parameter, std::string disability, Q
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addWidget(resultBox, 1);
+    // Room for the longest report (the comparison of all methods) without
+    // scrolling sideways.
+    resize(sizeHint().expandedTo(QSize(960, 520)));
 
     // The stored choices follow the combos however their index changes, so
     // what is shown is always what runs.
@@ -254,7 +257,9 @@ void FitWorkbench::process()
         }
     }
 
+    // The small-sample, hybrid and comparison runs take seconds.
     QString label;
+    if (type == kSmallSample) label = tr("Running the small-sample regression...");
     if (type == kHybrid) label = tr("Running the hybrid regression...");
     if (type == kCompareAll) label = tr("Comparing all regression methods...");
     ParameterRegression* regression = regression_.get();

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,8 @@ struct EnableCase {
     bool clustering;     // k-means method, cluster count
 };
 
+inline void PrintTo(const EnableCase& c, std::ostream* os) { *os << c.name; }
+
 class FitWorkbenchEnable : public ::testing::TestWithParam<EnableCase> {};
 
 TEST_P(FitWorkbenchEnable, EnablesTheControlsOfTheChosenMethod)
@@ -219,6 +222,8 @@ struct ErrorCase {
     const char* parameter;
     const char* message;
 };
+
+inline void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class FitWorkbenchErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -281,6 +286,8 @@ struct RunCase {
     std::vector<CurveSpec> curves;
     bool withoutLiterature = false;  // run on a copy of the samples alone
 };
+
+inline void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class FitWorkbenchRun : public ::testing::TestWithParam<RunCase> {};
 

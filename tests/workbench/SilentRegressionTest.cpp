@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 
+#include <ostream>
 #include <string>
 
 #include "FitWorkbench.h"
@@ -85,6 +86,8 @@ struct NullCase {
     const char* parameter;
 };
 
+inline void PrintTo(const NullCase& c, std::ostream* os) { *os << c.name; }
+
 class SilentRegressionNull : public ::testing::TestWithParam<NullCase> {};
 
 TEST_P(SilentRegressionNull, UnusableDataGivesNull)
@@ -115,6 +118,8 @@ struct BlockCase {
     const char* parameter;
     int count;  // measured values in the demo file
 };
+
+inline void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 class SilentRegressionBlock : public ::testing::TestWithParam<BlockCase> {};
 

@@ -1,6 +1,7 @@
 // The host program's command line.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct LineCase {
     const char* disability;
     const char* parameter;
 };
+
+inline void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 }  // namespace
 
