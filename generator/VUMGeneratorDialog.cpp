@@ -1,29 +1,459 @@
-// The parameter dialog's widgets and slots. Placeholder definitions so the
-// library links; the dialog itself is built on top of these declarations.
+// The parameter dialog: the value list, the Lock / View Plot boxes, the
+// adjust slider, the Save / Toggle / Cancel buttons and the plots. Every
+// decision about values (which parameter a row means, how the slider
+// rebalances the others, what Cancel restores) is the engine's; this file
+// only turns clicks into engine calls and engine state into widgets.
 #include "VUMGenerator.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QPen>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <qwt_legend.h>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
+#include <qwt_scale_engine.h>
+
+#include <algorithm>
 
 #include "DataPlotter.h"
+#include "GeneratorPrompt.h"
+
+namespace {
+
+const char* const kBandLabels[VUMGeneratorEngine::kBandCount] = {"0250 Hz", "0500 Hz", "1000 Hz",
+                                                                   "2000 Hz", "4000 Hz", "8000 Hz"};
+const double kBandFrequencies[VUMGeneratorEngine::kBandCount] = {250, 500, 1000, 2000, 4000, 8000};
+
+GeneratorPrompt::Answer ask(GeneratorPrompt* prompt, const QString& title, const QString& text)
+{
+    return prompt ? prompt->question(title, text, GeneratorPrompt::YesNo) : GeneratorPrompt::No;
+}
+
+// The look every plot of the generator shares.
+void stylePlot(QwtPlot* plot, const QString& title, const QString& xTitle, const QString& yTitle)
+{
+    plot->setTitle(title);
+    plot->setAxisTitle(QwtPlot::xBottom, xTitle);
+    plot->setAxisTitle(QwtPlot::yLeft, yTitle);
+    plot->insertLegend(new QwtLegend(), QwtPlot::BottomLegend);
+    plot->setCanvasBackground(QBrush(Qt::white));
+    if (QwtPlotCanvas* canvas = qobject_cast<QwtPlotCanvas*>(plot->canvas()))
+        canvas->setAutoFillBackground(true);
+    QwtPlotGrid* grid = new QwtPlotGrid();
+    grid->setPen(QPen(QColor(220, 220, 220), 0, Qt::DotLine));
+    grid->attach(plot);
+}
+
+QwtPlotCurve* addCurve(QwtPlot* plot, const QString& title, const QColor& color, int width,
+                       QwtPlotCurve::CurveStyle style, const QVector<QPointF>& samples)
+{
+    QwtPlotCurve* curve = new QwtPlotCurve(title);
+    curve->setPen(QPen(color, width, Qt::SolidLine));
+    curve->setStyle(style);
+    curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+    curve->setSamples(samples);
+    curve->attach(plot);
+    return curve;
+}
+
+}  // namespace
 
 void VUMGenerator::buildDialog()
 {
     setWindowTitle(tr("VUM Generator"));
+    setWindowIcon(QIcon(QStringLiteral("./images/orvane-logo.ico")));
+
+    listModel = new QStandardItemModel(0, 2, this);
+    listModel->setHorizontalHeaderLabels({tr("Parameter Name"), tr("Value")});
+    listView = new QTreeView(this);
+    listView->setRootIsDecorated(false);
+    listView->setAlternatingRowColors(true);
+    listView->setSortingEnabled(true);
+    listView->sortByColumn(0, Qt::AscendingOrder);
+    listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listView->setModel(listModel);
+    // Parameter names run to "Spectral Sensitivity Middle Value": give the
+    // name column room enough to read them without widening by hand.
+    listView->setColumnWidth(0, 240);
+    listView->setColumnWidth(1, 50);
+    listView->header()->setStretchLastSection(true);
+    listView->setMinimumSize(340, 220);
+    connect(listView, &QTreeView::clicked, this, &VUMGenerator::parameterSelected);
+
+    lockCheck = new QCheckBox(tr("Lock"), this);
+    viewPlotCheck = new QCheckBox(tr("View Plot"), this);
+    connect(lockCheck, &QCheckBox::stateChanged, this, &VUMGenerator::lockParameter);
+    connect(viewPlotCheck, &QCheckBox::stateChanged, this, &VUMGenerator::toggleViewParameter);
+
+    adjustGroup = new QGroupBox(tr("Adjust value:"), this);
+    adjustLabel = new QLabel(tr("null"), adjustGroup);
+    adjustSlider = new QSlider(Qt::Horizontal, adjustGroup);
+    adjustSlider->setEnabled(false);
+    adjustSlider->setFocusPolicy(Qt::StrongFocus);
+    adjustSlider->setTickPosition(QSlider::TicksBothSides);
+    adjustSlider->setTickInterval(10);
+    adjustSlider->setRange(1, 99);
+    adjustSlider->setValue(1);
+    connect(adjustSlider, &QSlider::valueChanged, this, &VUMGenerator::sliderMoved);
+    QVBoxLayout* adjustLayout = new QVBoxLayout(adjustGroup);
+    adjustLayout->addWidget(adjustLabel);
+    adjustLayout->addWidget(adjustSlider);
+
+    QVBoxLayout* checks = new QVBoxLayout();
+    checks->addWidget(lockCheck);
+    checks->addWidget(viewPlotCheck);
+    checks->addStretch(1);
+
+    parametersGroup = new QGroupBox(tr("Parameters:"), this);
+    QHBoxLayout* parametersLayout = new QHBoxLayout(parametersGroup);
+    parametersLayout->addWidget(adjustGroup, 1);
+    parametersLayout->addLayout(checks);
+
+    saveButton = new QPushButton(tr("Save"), this);
+    toggleButton = new QPushButton(tr("Toggle"), this);
+    cancelButton = new QPushButton(tr("Cancel"), this);
+    saveButton->setAutoDefault(false);
+    toggleButton->setAutoDefault(false);
+    cancelButton->setAutoDefault(false);
+    buttonGroup = new QButtonGroup(this);
+    buttonGroup->addButton(saveButton);
+    buttonGroup->addButton(toggleButton);
+    buttonGroup->addButton(cancelButton);
+    connect(buttonGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
+            &VUMGenerator::manageButtonClick);
+    QHBoxLayout* buttons = new QHBoxLayout();
+    buttons->addWidget(saveButton);
+    buttons->addWidget(toggleButton);
+    buttons->addWidget(cancelButton);
+
+    QVBoxLayout* layout = new QVBoxLayout(this);
+    layout->addWidget(listView, 1);
+    layout->addWidget(parametersGroup);
+    layout->addLayout(buttons);
 }
 
-void VUMGenerator::setData() {}
-void VUMGenerator::updateGUIData() {}
-void VUMGenerator::plotParameter() {}
-void VUMGenerator::replot(int) {}
-void VUMGenerator::closeAllPlots() {}
-void VUMGenerator::deleteHearingPlot() {}
-void VUMGenerator::toggleAll() {}
-void VUMGenerator::parameterSelected() {}
-void VUMGenerator::sliderMoved() {}
-void VUMGenerator::toggleViewParameter() {}
-void VUMGenerator::lockParameter() {}
-void VUMGenerator::manageButtonClick(QAbstractButton*) {}
+void VUMGenerator::setData()
+{
+    listModel->clear();
+    listModel->setColumnCount(2);
+    listModel->setHorizontalHeaderLabels({tr("Parameter Name"), tr("Value")});
+    if (type == VUM_MOTOR || type == VUM_VISION) {
+        for (int i = static_cast<int>(parameters.size()) - 1; i >= 0; --i) {
+            const PARAMETER_INFO& p = parameters[static_cast<size_t>(i)];
+            if (!p.enabled) continue;
+            QString valueText = QString::number(p.value, 'f', 3);
+            // The two blind-spot ranges keep their information range rather
+            // than one generated value: show the range.
+            if (p.value == -1.0 && (p.name == "Blind Spot Area" || p.name == "Blind Spot Size"))
+                valueText = QString::number(p.distParams.first, 'f', 3) + QStringLiteral(" - ") +
+                            QString::number(p.distParams.second, 'f', 3);
+            QStandardItem* name = new QStandardItem(tr(p.name.c_str()));
+            QStandardItem* value = new QStandardItem(valueText);
+            name->setEditable(false);
+            value->setEditable(false);
+            listModel->insertRow(0, {name, value});
+        }
+    } else if (type == VUM_HEARING) {
+        for (int k = 0; k < kBandCount; ++k) {
+            QStandardItem* name = new QStandardItem(tr(kBandLabels[k]));
+            QStandardItem* value = new QStandardItem(QString::number(bandValue[k], 'f', 3));
+            name->setEditable(false);
+            value->setEditable(false);
+            listModel->appendRow({name, value});
+        }
+    }
+    listView->setModel(listModel);
+    listView->sortByColumn(0, Qt::AscendingOrder);
+}
+
+void VUMGenerator::updateGUIData()
+{
+    listModel->clear();
+    setData();
+    // Keep the row of the parameter being adjusted selected, so the next
+    // slider move or box click still shows what it acts on.
+    if (selectedParameter >= 0 && selectedParameter < parameterCount()) {
+        const QString name = tr(parameters[static_cast<size_t>(selectedParameter)].name.c_str());
+        for (int row = 0; row < listModel->rowCount(); ++row) {
+            if (listModel->item(row, 0)->text() == name) {
+                listView->setCurrentIndex(listModel->index(row, 0));
+                break;
+            }
+        }
+    }
+    listView->viewport()->update();
+    for (int i = 0; i < parameterCount(); ++i)
+        if (parameters[static_cast<size_t>(i)].viewed == 1) replot(i);
+}
+
+void VUMGenerator::parameterSelected()
+{
+    const QModelIndex current = listView->currentIndex();
+    if (!current.isValid()) return;
+    const QStandardItem* nameItem = listModel->item(current.row(), 0);
+    if (!nameItem) return;
+    const int index = findParameterInText(nameItem->text());
+    if (index < 0) return;
+    selectedParameter = index;
+    const PARAMETER_INFO& p = parameters[static_cast<size_t>(index)];
+    {
+        const QSignalBlocker blockView(viewPlotCheck);
+        const QSignalBlocker blockLock(lockCheck);
+        const QSignalBlocker blockSlider(adjustSlider);
+        viewPlotCheck->setChecked(p.viewed == 1);
+        lockCheck->setChecked(p.locked == 1);
+        adjustSlider->setValue(qRound(p.percentile * 100.0));
+        adjustLabel->setText(tr(p.name.c_str()) + QStringLiteral(":"));
+    }
+    adjustSlider->setEnabled(processingType == 1);
+    update();
+}
+
+void VUMGenerator::lockParameter()
+{
+    if (selectedParameter == -1) return;
+    setLocked(selectedParameter, lockCheck->isChecked() ? 1 : 0);
+}
+
+void VUMGenerator::toggleViewParameter()
+{
+    if (selectedParameter < 0 || selectedParameter >= parameterCount()) return;
+    PARAMETER_INFO& p = parameters[static_cast<size_t>(selectedParameter)];
+    if (p.plot) {
+        if (plotter) plotter->removePlot(p.plot);
+        delete p.plot;
+        p.plot = nullptr;
+        p.curve = nullptr;
+        p.viewed = 0;
+        viewedCount = std::max(0, viewedCount - 1);
+    } else {
+        plotParameter();
+        p.viewed = 1;
+        ++viewedCount;
+    }
+}
+
+void VUMGenerator::plotParameter()
+{
+    if (selectedParameter < 0 || selectedParameter >= parameterCount()) return;
+    const int index = selectedParameter;
+    {
+        PARAMETER_INFO& p = parameters[static_cast<size_t>(index)];
+        if (p.plot) {
+            if (plotter) plotter->removePlot(p.plot);
+            delete p.plot;
+            p.plot = nullptr;
+            p.curve = nullptr;
+        }
+    }
+    if (!plotter) plotter = new DataPlotter(this, prompt());
+    plotter->setPrompt(prompt());
+
+    PARAMETER_INFO& p = parameters[static_cast<size_t>(index)];
+    QwtPlot* plot = new QwtPlot();
+    addCurve(plot, tr("PDF"), Qt::red, 2, QwtPlotCurve::Lines, p.pdf);
+    p.marker = markerFor(index);
+    p.curve = addCurve(plot, tr("Calculated Value"), Qt::blue, 5, QwtPlotCurve::Sticks, p.marker);
+    stylePlot(plot, tr(p.name.c_str()), tr("Parameter Value"), tr("probability"));
+    p.plot = plot;
+    plotter->addPlot(plot, 320, 240);
+    plot->resize(320, 240);
+    plot->replot();
+}
+
+void VUMGenerator::replot(int index)
+{
+    if (index < 0 || index >= parameterCount()) return;
+    PARAMETER_INFO& p = parameters[static_cast<size_t>(index)];
+    if (!p.plot || !p.curve) return;
+    if (p.marker.isEmpty()) p.marker = markerFor(index);
+    if (p.marker.isEmpty()) return;
+    p.marker[0].setX(p.value);
+    p.curve->setSamples(p.marker);
+    p.plot->replot();
+}
+
+void VUMGenerator::closeAllPlots()
+{
+    for (PARAMETER_INFO& p : parameters) {
+        if (p.plot) {
+            if (plotter) plotter->removePlot(p.plot);
+            delete p.plot;
+        }
+        p.plot = nullptr;
+        p.curve = nullptr;
+        p.viewed = 0;
+    }
+    viewedCount = 0;
+    if (plotter) plotter->clearPlots();
+}
+
+void VUMGenerator::deleteHearingPlot()
+{
+    if (hearingPlot) {
+        if (plotter) plotter->removePlot(hearingPlot);
+        delete hearingPlot;
+    }
+    hearingPlot = nullptr;
+    hearingCurve = nullptr;
+    hearingNormalCurve = nullptr;
+    hearingPlotShown = 0;
+}
+
+void VUMGenerator::toggleAll()
+{
+    if (type == VUM_HEARING) {
+        if (hearingPlotShown) {
+            deleteHearingPlot();
+            if (plotter) plotter->clearPlots();
+            return;
+        }
+        QVector<QPointF> affected;
+        QVector<QPointF> normal;
+        affected.append(QPointF(100, 0));
+        normal.append(QPointF(100, 0));
+        for (int k = 0; k < kBandCount; ++k) {
+            affected.append(QPointF(kBandFrequencies[k], bandValue[k]));
+            normal.append(QPointF(kBandFrequencies[k], 0));
+        }
+        affected.append(QPointF(10000, 0));
+        normal.append(QPointF(10000, 0));
+
+        QwtPlot* plot = new QwtPlot();
+        hearingCurve = addCurve(plot, tr("Affected User"), Qt::red, 5, QwtPlotCurve::Lines, affected);
+        hearingNormalCurve = addCurve(plot, tr("Normal User"), Qt::blue, 2, QwtPlotCurve::Lines, normal);
+        stylePlot(plot, tr("Aquograph"), tr("Frequency (Hz)"), tr("Hearing Threshold (dB)"));
+        plot->setAxisScaleEngine(QwtPlot::xBottom, new QwtLogScaleEngine(10));
+        plot->setAxisScale(QwtPlot::xBottom, 100, 10000);
+        QwtLinearScaleEngine* yEngine = new QwtLinearScaleEngine();
+        yEngine->setAttribute(QwtScaleEngine::Inverted, true);
+        plot->setAxisScaleEngine(QwtPlot::yLeft, yEngine);
+        plot->setAxisScale(QwtPlot::yLeft, 0, 110);
+        plot->resize(640, 480);
+        if (!plotter) plotter = new DataPlotter(this, prompt());
+        plotter->setPrompt(prompt());
+        plotter->addPlot(plot, 640, 480);
+        plot->replot();
+        hearingPlot = plot;
+        hearingPlotShown = 1;
+        return;
+    }
+    if (type != VUM_MOTOR && type != VUM_VISION) return;
+
+    if (showAll == 1) {
+        if (getEnabledCount() > 10 &&
+            ask(prompt(), tr("Warning!"), tr("You are about to open more than 10 plots!\nProceed?")) !=
+                GeneratorPrompt::Yes)
+            return;
+        for (int i = 0; i < parameterCount(); ++i) {
+            const PARAMETER_INFO& p = parameters[static_cast<size_t>(i)];
+            if (!p.enabled) continue;
+            if (type == VUM_VISION && (p.name == "Blind Spot Size" || p.name == "Blind Spot Area"))
+                continue;
+            // A record handed over without a curve has nothing to draw.
+            if (p.pdf.isEmpty()) continue;
+            selectedParameter = i;
+            setViewed(i, 1);
+            plotParameter();
+        }
+        viewedCount = getNumberOfViewedParameters();
+    } else {
+        for (PARAMETER_INFO& p : parameters) {
+            if (p.viewed != 1) continue;
+            if (p.plot) {
+                if (plotter) plotter->removePlot(p.plot);
+                delete p.plot;
+            }
+            p.plot = nullptr;
+            p.curve = nullptr;
+            p.viewed = 0;
+            if (plotter) plotter->clearPlots();
+        }
+        viewedCount = 0;
+    }
+    // Keep the View Plot box honest about the selected parameter.
+    if (selectedParameter >= 0 && selectedParameter < parameterCount()) {
+        const QSignalBlocker block(viewPlotCheck);
+        viewPlotCheck->setChecked(parameters[static_cast<size_t>(selectedParameter)].viewed == 1);
+    }
+}
+
+void VUMGenerator::sliderMoved()
+{
+    if (selectedParameter == -1) return;
+    if (type == VUM_VISION || type == VUM_HEARING) return;
+    if (parameters[static_cast<size_t>(selectedParameter)].name == "Blind Spot Opacity") return;
+    const double share = rebalancePercentiles(selectedParameter, adjustSlider->value() / 100.0);
+    if (share < 0.0) return;
+    {
+        const QSignalBlocker block(adjustSlider);
+        adjustSlider->setValue(qRound(share * 100.0));
+    }
+    updateGUIData();
+}
+
+void VUMGenerator::manageButtonClick(QAbstractButton* button)
+{
+    if (!button) return;
+    const QString text = button->text();
+    // Plots go with the dialog: parameter plots, the audiogram, the window.
+    auto closePlots = [this]() {
+        if (viewedCount > 0) {
+            showAll = 0;
+            toggleAll();
+        }
+        deleteHearingPlot();
+        if (plotter) plotter->clearPlots();
+    };
+    if (text == tr("Save")) {
+        calculated = 1;
+        if (ask(prompt(), tr("Exit?"), tr("Save Parameters and exit?")) != GeneratorPrompt::Yes) return;
+        closePlots();
+        accept();
+    } else if (text == tr("Cancel")) {
+        if (ask(prompt(), tr("Exit?"), tr("Exit VUM Generator?\nChanges will be lost!")) !=
+            GeneratorPrompt::Yes)
+            return;
+        if (type == VUM_MOTOR) {
+            calculated = 0;
+            resetToUserPercentage();
+        }
+        closePlots();
+        reject();
+    } else if (text == tr("Toggle")) {
+        showAll = viewedCount < 1 ? 1 : 0;
+        toggleAll();
+    }
+}
+
 void VUMGenerator::closeEvent(QCloseEvent* event)
 {
+    if (ask(prompt(), tr("Exit?"), tr("Exit VUM Generator?\nChanges will be lost!")) !=
+        GeneratorPrompt::Yes) {
+        event->ignore();
+        return;
+    }
+    if (viewedCount > 0) {
+        showAll = 0;
+        toggleAll();
+    }
+    deleteHearingPlot();
+    if (plotter) plotter->clearPlots();
     QDialog::closeEvent(event);
 }
