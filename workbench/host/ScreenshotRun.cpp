@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
 
 #include <qwt_plot.h>
@@ -22,11 +26,17 @@ int ScreenshotRun::run(FitWorkbench& workbench, int regressionType, const std::s
     auto* button = workbench.findChild<QPushButton*>(QStringLiteral("processButton"));
     if (!type || !button) return 1;
     if (regressionType >= 0) type->setCurrentIndex(regressionType);
+    const QString base = QString::fromLocal8Bit(prefix.c_str());
+    // The progress of a long run, caught while it runs.
+    QTimer::singleShot(300, &workbench, [&workbench, base]() {
+        for (QProgressDialog* progress : workbench.findChildren<QProgressDialog*>())
+            if (progress->isVisible() && QGuiApplication::primaryScreen())
+                QGuiApplication::primaryScreen()->grabWindow(0).save(base + QStringLiteral("-progress.png"));
+    });
     button->click();
     QApplication::processEvents();
 
     int status = 0;
-    const QString base = QString::fromLocal8Bit(prefix.c_str());
     if (!workbench.grab().save(base + QStringLiteral("-dialog.png"))) status = 1;
     if (QwtPlot* plot = workbench.getPlot()) {
         QApplication::processEvents();
