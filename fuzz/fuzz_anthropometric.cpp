@@ -13,8 +13,10 @@ namespace {
 
 const QString& inputPath()
 {
+    // A memory file system where there is one: the export syncs its file.
+    static const QString dir = QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     static const QString path =
-        QDir::tempPath() + "/fuzz_anthropometric_" + QString::number(::getpid()) + ".usi";
+        dir + "/fuzz_anthropometric_" + QString::number(::getpid()) + ".usi";
     return path;
 }
 

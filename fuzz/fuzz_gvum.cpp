@@ -14,8 +14,10 @@ namespace {
 // The reader takes a path: every input goes through one file per process.
 const QString& inputPath()
 {
+    // A memory file system where there is one: the export syncs its file.
+    static const QString dir = QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     static const QString path =
-        QDir::tempPath() + "/fuzz_gvum_" + QString::number(::getpid()) + ".usi";
+        dir + "/fuzz_gvum_" + QString::number(::getpid()) + ".usi";
     return path;
 }
 
