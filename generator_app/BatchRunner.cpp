@@ -1,0 +1,292 @@
+#include "BatchRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <unistd.h>
+
+#include "GeneratorWorkflow.h"
+#include "ScriptedGeneratorPrompt.h"
+#include "VUMGeneratorEngine.h"
+
+namespace {
+
+const char* const kModalityOptions[4] = {"--motor", "--vision", "--hearing", "--cognitive"};
+
+std::string joinNames(const std::vector<std::string>& names)
+{
+    if (names.empty()) return "none";
+    std::string all;
+    for (const std::string& n : names) {
+        if (!all.empty()) all += ", ";
+        all += "\"" + n + "\"";
+    }
+    return all;
+}
+
+std::string text(const QString& s)
+{
+    return s.toLocal8Bit().toStdString();
+}
+
+bool isWritableFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+}  // namespace
+
+BatchRunner::Options BatchRunner::parse(const QStringList& arguments)
+{
+    Options o;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString a = arguments[i];
+        auto value = [&](QString& target) {
+            if (i + 1 >= arguments.size()) {
+                o.error = QStringLiteral("option %1 needs a value").arg(a);
+                return false;
+            }
+            target = arguments[++i];
+            return true;
+        };
+        bool known = true;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+        } else if (a == QLatin1String("--version")) {
+            o.version = true;
+        } else if (a == QLatin1String("--list")) {
+            o.list = true;
+        } else if (a == QLatin1String("--batch")) {
+            o.batch = true;
+        } else if (a == QLatin1String("--percent")) {
+            QString v;
+            if (!value(v)) break;
+            bool ok = false;
+            const int n = v.toInt(&ok);
+            if (!ok || n < 1 || n > 99) {
+                o.error = QStringLiteral("--percent wants a whole number from 1 to 99, not \"%1\"").arg(v);
+                break;
+            }
+            o.percent = n;
+        } else if (a == QLatin1String("--output")) {
+            if (!value(o.output)) break;
+        } else if (a == QLatin1String("--anthropometric")) {
+            if (!value(o.anthropometric)) break;
+        } else if (a == QLatin1String("--persona")) {
+            if (!value(o.persona)) break;
+        } else if (a == QLatin1String("--screenshots")) {
+            if (!value(o.screenshots)) break;
+        } else {
+            known = false;
+            for (int m = 0; m < 4; ++m) {
+                if (a == QLatin1String(kModalityOptions[m])) {
+                    if (!value(o.modality[m])) return o;
+                    o.modalityGiven[m] = true;
+                    known = true;
+                }
+            }
+        }
+        if (!known) {
+            o.error = QStringLiteral("unknown option \"%1\" (see --help)").arg(a);
+            break;
+        }
+    }
+    return o;
+}
+
+void BatchRunner::printHelp(std::ostream& out)
+{
+    out << "Usage: usergen [--help | --version | --list]\n"
+           "       usergen --batch --output FILE [--motor NAME] [--vision NAME] [--hearing NAME]\n"
+           "               [--cognitive NAME] [--percent N] [--anthropometric FILE]\n"
+           "       usergen --batch --persona FILE --output FILE [--anthropometric FILE]\n"
+           "\n"
+           "Without options the generator window opens. Run it from the folder that\n"
+           "holds Config/ and Data/ (the installed share/orvane folder, or the sources).\n"
+           "\n"
+           "  --batch               generate a virtual user model without a window\n"
+           "  --motor NAME          motor disability (default \"Normal\")\n"
+           "  --vision NAME         vision disability (default \"Normal\")\n"
+           "  --hearing NAME        hearing disability (default \"Normal\")\n"
+           "  --cognitive NAME      cognitive disability (default \"Normal\")\n"
+           "  --percent N           share of users the model represents, 1 to 99 (default 75)\n"
+           "  --output FILE         the UsiXML document to write (\".usi\" added unless the\n"
+           "                        name contains \"usi\")\n"
+           "  --anthropometric FILE anthropometric model to include\n"
+           "  --persona FILE        export this persona unchanged instead of generating\n"
+           "  --list                the disabilities found per modality\n"
+           "  --version             the program version\n"
+           "  --help                this text\n";
+}
+
+int BatchRunner::printList(std::ostream& out, std::ostream& err)
+{
+    GeneratorWorkflow flow([](VUM_TYPE) { return std::unique_ptr<VUMGeneratorEngine>(); });
+    if (!QFileInfo(QStringLiteral("./Data/Generic VUM Repository")).isDir()) {
+        err << "usergen: no \"./Data/Generic VUM Repository\" folder below " << text(QDir::currentPath())
+            << "; run usergen from the folder that holds Config/ and Data/\n";
+        return 1;
+    }
+    flow.readDisk();
+    for (int m = 0; m < 4; ++m) {
+        const VUM_TYPE type = static_cast<VUM_TYPE>(m);
+        out << GeneratorWorkflow::modalityName(type) << ": " << joinNames(flow.names(type)) << "\n";
+    }
+    return 0;
+}
+
+int BatchRunner::run(const Options& o, std::ostream& out, std::ostream& err)
+{
+    if (!o.error.isEmpty()) {
+        err << "usergen: " << text(o.error) << "\n";
+        return 1;
+    }
+    if (o.output.isEmpty()) {
+        err << "usergen: --batch needs --output FILE (the document to write)\n";
+        return 1;
+    }
+    if (!QFileInfo(QStringLiteral("./Data/Generic VUM Repository")).isDir() ||
+        !QFileInfo(QStringLiteral("./Config")).isDir()) {
+        err << "usergen: no \"./Config\" or \"./Data/Generic VUM Repository\" folder below "
+            << text(QDir::currentPath()) << "; run usergen from the folder that holds Config/ and Data/\n";
+        return 1;
+    }
+    const QString output = GeneratorWorkflow::withExtension(o.output);
+    const QFileInfo outputInfo(output);
+    if (outputInfo.isDir()) {
+        err << "usergen: the output \"" << text(output) << "\" is a folder\n";
+        return 1;
+    }
+    if (!isWritableFolder(outputInfo.absolutePath()) || (outputInfo.exists() && !outputInfo.isWritable())) {
+        err << "usergen: cannot write \"" << text(output) << "\": the folder \""
+            << text(outputInfo.absolutePath()) << "\" is missing or not writable\n";
+        return 1;
+    }
+    for (const QString& f : {o.anthropometric, o.persona}) {
+        if (!f.isEmpty() && !QFileInfo(f).isFile()) {
+            err << "usergen: no such file \"" << text(f) << "\"\n";
+            return 1;
+        }
+    }
+
+    // Every question a generator asks is answered from the options: an
+    // anthropometric model when one was given, no otherwise.
+    ScriptedGeneratorPrompt prompt;
+    auto answerAnthropometric = [&]() {
+        if (!o.anthropometric.isEmpty()) {
+            prompt.addAnswer(GeneratorPrompt::Yes);
+            prompt.addOpenFile(o.anthropometric);
+        } else {
+            prompt.addAnswer(GeneratorPrompt::No);
+        }
+    };
+    GeneratorWorkflow flow([&prompt](VUM_TYPE) {
+        std::unique_ptr<VUMGeneratorEngine> g(new VUMGeneratorEngine());
+        g->setPrompt(&prompt);
+        return g;
+    });
+
+    if (!o.persona.isEmpty()) {
+        prompt.addOpenFile(o.persona);
+        if (flow.loadPersona() != 1) {
+            err << "usergen: \"" << text(o.persona) << "\" is not a readable persona model\n";
+            return 1;
+        }
+        out << "persona: " << text(o.persona) << "\n";
+        answerAnthropometric();
+        if (flow.exportPersona(output) != 1) {
+            err << "usergen: Virtual User Model Failed! (" << text(output) << " was not written)\n";
+            return 1;
+        }
+        out << "Virtual User Model Exported: " << text(QFileInfo(output).absoluteFilePath()) << "\n";
+        return 0;
+    }
+
+    if (!flow.readDisk()) {
+        err << "usergen: cannot read the parameter list \"" << GeneratorWorkflow::configurationFile() << "\"\n";
+        return 1;
+    }
+    for (int m = 0; m < 4; ++m) {
+        const VUM_TYPE type = static_cast<VUM_TYPE>(m);
+        const std::string wanted = o.modalityGiven[m] ? o.modality[m].toStdString() : std::string("Normal");
+        if (!flow.selectByName(type, wanted)) {
+            if (!o.modalityGiven[m] && flow.names(type).empty() && type != VUM_MOTOR) continue;
+            err << "usergen: unknown " << GeneratorWorkflow::modalityName(type) << " disability \"" << wanted
+                << "\"; available: " << joinNames(flow.names(type)) << "\n";
+            return 1;
+        }
+    }
+
+    flow.initialize();
+    for (int m = 0; m < 4; ++m) {
+        const VUM_TYPE type = static_cast<VUM_TYPE>(m);
+        if (flow.selectedIndex(type) < 0 || flow.active(type)) continue;
+        err << "usergen: the " << GeneratorWorkflow::modalityName(type) << " disability \""
+            << flow.selectedName(type) << "\" could not be set up (its parameter file \"./Data/MSP Data/"
+            << flow.selectedName(type) << "_parameters.ini\" or its generic model \""
+            << text(flow.modelPath(type)) << "\" is missing or unreadable)\n";
+        return 1;
+    }
+
+    const bool tty = isatty(fileno(stderr)) != 0;
+    const double f = o.percent / 100.0;
+    for (VUM_TYPE type : {VUM_MOTOR, VUM_VISION, VUM_COGNITIVE, VUM_HEARING}) {
+        if (!flow.active(type)) continue;
+        const char* modality = GeneratorWorkflow::modalityName(type);
+        const VUMGeneratorEngine::ProgressCallback progress = [&](int done, int total, const std::string& name) {
+            if (name.empty()) {
+                if (tty) err << "\r\033[K" << std::flush;
+                return true;
+            }
+            // On a terminal one line that follows the run; in a log one line per modality.
+            if (tty)
+                err << "\r\033[K" << "processing " << modality << " " << done + 1 << "/" << total << ": " << name
+                    << std::flush;
+            else if (done == 0)
+                err << "processing " << total << " " << modality << " parameters\n" << std::flush;
+            return true;
+        };
+        const GeneratorWorkflow::ProcessOutcome outcome = flow.process(type, f, progress);
+        VUMGeneratorEngine* g = flow.generator(type);
+        out << modality << ": " << flow.selectedName(type) << ": ";
+        switch (outcome) {
+        case GeneratorWorkflow::Calculated:
+        case GeneratorWorkflow::AlreadyCalculated:
+            if (type == VUM_HEARING) {
+                out << VUMGeneratorEngine::kBandCount << " band values calculated for " << o.percent
+                    << " % of users\n";
+            } else {
+                const VUMGeneratorEngine::ProcessingSummary s = g->lastProcessingSummary();
+                out << g->getEnabledCount() << " parameter values calculated for " << o.percent << " % of users";
+                if (!s.disabled.empty()) {
+                    out << "; not estimated:";
+                    for (size_t k = 0; k < s.disabled.size(); ++k) out << (k ? ", " : " ") << s.disabled[k];
+                }
+                out << "\n";
+            }
+            break;
+        case GeneratorWorkflow::CognitiveChecked:
+            out << "cognitive model taken from the generic model\n";
+            break;
+        case GeneratorWorkflow::NothingCalculated:
+            out << "no parameter values (the generic model holds none)\n";
+            break;
+        default:
+            out << "skipped\n";
+            break;
+        }
+    }
+
+    answerAnthropometric();
+    if (flow.exportModel(output) != 1) {
+        err << "usergen: Virtual User Model Failed! (" << text(output) << " was not written)\n";
+        return 1;
+    }
+    out << "Virtual User Model Exported: " << text(QFileInfo(output).absoluteFilePath()) << "\n";
+    return 0;
+}
