@@ -19,7 +19,9 @@ KMlocal::~KMlocal() = default;
 double KMlocal::relativeLoss(double oldDist, double newDist)
 {
     if (oldDist == 0.0) return 0.0;
-    return (oldDist - newDist) / oldDist;
+    const double loss = (oldDist - newDist) / oldDist;
+    // inf/inf (distortions beyond the double range) is no progress either.
+    return std::isnan(loss) ? 0.0 : loss;
 }
 
 KMfilterCenters KMlocal::execute()

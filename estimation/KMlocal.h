@@ -34,7 +34,9 @@ protected:
     virtual void printRunStats() {}
 
     // Relative distortion loss (old - new) / old; 0 when the old distortion
-    // is 0 (nothing left to lose: the search has converged).
+    // is 0 (nothing left to lose: the search has converged) or when the
+    // loss is undefined (overflowing distortions), so that no run waits
+    // forever for a loss below its threshold.
     static double relativeLoss(double oldDist, double newDist);
 
     KMrunLimits term;

@@ -285,3 +285,12 @@ TEST(Kmeans, SwapRunsNeverWorsenTheBest)
     EXPECT_LT(best.getDist(), 500.0 / 12 * 1.5);
     EXPECT_EQ(swap.getTotalStages(), 1000);
 }
+
+TEST_P(KmeansMethod, OverflowingDistortionsEndTheSearch)
+{
+    // Squares of these values overflow: every loss is inf/inf.
+    const std::vector<double> v = {1e300, 1.1e300, 1.2e300, -1e300, -1.1e300, 1.3e300, 0.9e300};
+    kmRanRestart();
+    const std::vector<double> c = statfit::kmeansCenters1D(v, 2, GetParam());
+    EXPECT_EQ(c.size(), 2u);
+}

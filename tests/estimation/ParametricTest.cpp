@@ -324,3 +324,14 @@ TEST(Parametric, CopiesAreIndependent)
     EXPECT_EQ(assigned.getPDF().size(), 500u);
     EXPECT_EQ(assigned.getPDF()[7].y, f.r.getPDF()[7].y);
 }
+
+TEST(Parametric, HugeSamplesGiveNoCurveAndNoHang)
+{
+    const std::vector<double> huge = {1e300, 1.1e300, 1.2e300, 1.3e300, 0.9e300, 1.05e300, 1.15e300};
+    for (int type = 0; type <= 5; ++type) {
+        Fit f(huge, type);
+        ASSERT_EQ(f.ok, 1);
+        EXPECT_EQ(f.r.process(), 1);
+        EXPECT_TRUE(finiteCurve(f.r.getPDF())) << type;
+    }
+}
