@@ -175,7 +175,14 @@ QVector<QPointF> VUMGeneratorEngine::regressionDensity(ParameterRegression& regr
     for (int k = 0; k < REGRESSION_PARAMETER_COUNT; ++k)
         regression.setParameter(static_cast<RegressionParameter>(k), info.regressionSettings[k]);
     if (regression.process() != 1) return QVector<QPointF>();
-    if (info.regressionSettings[REGRESSION_TYPE] == 1.0) return convertToQVector(regression.getPDF());
+    if (info.regressionSettings[REGRESSION_TYPE] == 1.0) {
+        // A smoothed curve (a polynomial in particular) can dip below zero
+        // in its tails; a density cannot, so those points count as 0.
+        QVector<QPointF> pdf = convertToQVector(regression.getPDF());
+        for (QPointF& p : pdf)
+            if (p.y() < 0.0) p.setY(0.0);
+        return pdf;
+    }
     return createPDFFromParameters(regression.getRegressionDistribution());
 }
 

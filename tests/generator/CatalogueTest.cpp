@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 
 #include "EngineTestAccess.h"
 
@@ -309,4 +310,38 @@ TEST(CatalogueTest, SetEnabledParametersOnlyAfterAGenericModelLoad)
     e.setEnabledParameters();
     EXPECT_TRUE(e.getParameterInfo("Cadence").enabled);
     EXPECT_FALSE(e.getParameterInfo("Velocity").enabled);
+}
+
+TEST(CatalogueTest, HostileParameterFilesGiveFiniteValuesOrDisabledParameters)
+{
+    std::string garbage;
+    unsigned state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1103515245u + 12345u;
+        garbage += static_cast<char>((state >> 16) & 0xff);
+    }
+    const std::string longLine(65536, '\t');
+    const std::vector<std::string> files = {
+        garbage,
+        "[A]\nt=Parametric\ni=Gaussian" + longLine + "2\t1e308\t1e308\n",
+        "[A]\nt=Parametric\ni=Gaussian Mixture\t2\t1\t0\t0\t1e308\t2\t-1e308\t1e308\t-5\n",
+        "[A]\nt=Parametric\ni=Gamma\t2\t-3\t0\n[B]\nt=Parametric\ni=Levy\t2\t-5\t-1\n",
+        "[A]\nt=smallSample\ni=Levy\n[B]\nt=smallSample\ni=Gaussian\t0\t1\tExponential\t0\t0\t7\n",
+        std::string("[A]\nt=Parametric\ni=Uniform\t2\t1\0\t5\n", sizeof("[A]\nt=Parametric\ni=Uniform\t2\t1\0\t5\n") - 1),
+        "\xef\xbb\xbf[A]\r\nt=Parametric\r\ni=Gaussian\t2\t10\t2\r\n",
+    };
+    for (size_t k = 0; k < files.size(); ++k) {
+        ScratchDirectory dir;
+        dir.writeParameters("Hostile", files[k]);
+        VUMGeneratorEngine e;
+        e.setDisability("Hostile");
+        e.setParametersList(statusList({"A", "B"}));
+        e.setUserPercentage(0.7);
+        e.startDataProcessing();
+        for (const PARAMETER_INFO& p : e.getProcessedParameters()) {
+            if (!p.enabled) continue;
+            EXPECT_TRUE(std::isfinite(p.value)) << "file " << k << " " << p.name;
+            for (const QPointF& pt : p.cdf) ASSERT_TRUE(std::isfinite(pt.y())) << "file " << k;
+        }
+    }
 }

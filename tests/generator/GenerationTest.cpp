@@ -417,3 +417,52 @@ TEST(GenerationTest, NonFinitePercentageChangesNothing)
     EXPECT_EQ(s.info("A").value, -1.0);
     EXPECT_TRUE(s.info("A").cdf.isEmpty());
 }
+
+TEST(GenerationTest, SmoothedRegressionCurvesHaveNoNegativeDensity)
+{
+    ScratchDirectory dir;
+    dir.writeParameters("Test", "");
+    std::string samples;
+    unsigned state = 7;
+    for (int i = 0; i < 150; ++i) {
+        state = state * 1103515245u + 12345u;
+        samples += std::to_string(40.0 + ((state >> 16) % 1000) / 25.0) + " ";
+    }
+    dir.writeSamples("Test", "Cadence", samples);
+    for (int method : {0, 1}) {
+        VUMGeneratorEngine e;
+        e.setDisability("Test");
+        e.setParametersList(statusList({"Cadence"}));
+        Access::parameters(e)[0].regressionSettings[REGRESSION_TYPE] = 1;
+        Access::parameters(e)[0].regressionSettings[NONPARAMETRIC_METHOD] = method;
+        ASSERT_EQ(e.startDataProcessing(), 1) << method;
+        const PARAMETER_INFO c = e.getParameterInfo("Cadence");
+        ASSERT_TRUE(c.enabled);
+        for (const QPointF& p : c.pdf) EXPECT_GE(p.y(), 0.0);
+        EXPECT_GE(c.value, 40.0);
+        EXPECT_LE(c.value, 80.0);
+    }
+}
+
+TEST(GenerationTest, DefaultHybridRegressionOnMeasuredSamples)
+{
+    ScratchDirectory dir;
+    dir.writeParameters("Test", "");
+    std::string samples;
+    for (int i = 0; i < 150; ++i) samples += std::to_string(100.0 + (i % 30)) + "\n";
+    dir.writeSamples("Test", "Cadence", samples);
+    // The default hybrid pools measured and literature users.
+    testsupport::writeFile(dir.file("Data/MSP Data/Test/Cadence_literature.data"),
+                           "[DATA]\ndistribution=Gaussian\nincreases=0\nm=115\ns=9\n");
+    VUMGeneratorEngine e;
+    e.setDisability("Test");
+    e.setParametersList(statusList({"Cadence"}));
+    e.setUserPercentage(0.5);
+    ASSERT_EQ(e.startDataProcessing(), 1);
+    const PARAMETER_INFO c = e.getParameterInfo("Cadence");
+    ASSERT_TRUE(c.enabled);
+    EXPECT_EQ(c.pdf.size(), 500);
+    // A Gaussian fitted to samples spread evenly over 100..129.
+    EXPECT_GT(c.value, 100.0);
+    EXPECT_LT(c.value, 129.0);
+}
