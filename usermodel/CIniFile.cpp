@@ -1,6 +1,5 @@
 #include "CIniFile.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <vector>
 
 namespace numbertext {
 namespace {
@@ -13,6 +14,19 @@ locale_t cLocale()
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
 }
+
+// Formats in the "C" locale for this thread only, leaving the process
+// locale alone.
+class CLocaleScope {
+public:
+    CLocaleScope() : previous_(uselocale(cLocale())) {}
+    ~CLocaleScope() { uselocale(previous_); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t previous_;
+};
 
 }  // namespace
 
@@ -24,20 +38,17 @@ double toDouble(const char* text)
 
 std::string formatFixed(double value, int decimals)
 {
-    char buffer[512];
-    const locale_t previous = uselocale(cLocale());
-    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    uselocale(previous);
+    const CLocaleScope scope;
+    std::vector<char> buffer(64);
+    int n = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
     if (n < 0) return std::string();
-    if (static_cast<std::size_t>(n) >= sizeof buffer) {
-        std::string big(static_cast<std::size_t>(n) + 1, '\0');
-        const locale_t prev2 = uselocale(cLocale());
-        std::snprintf(&big[0], big.size(), "%.*f", decimals, value);
-        uselocale(prev2);
-        big.resize(static_cast<std::size_t>(n));
-        return big;
+    if (static_cast<std::size_t>(n) >= buffer.size()) {
+        // Huge magnitudes (up to 309 integer digits): one more pass.
+        buffer.resize(static_cast<std::size_t>(n) + 1);
+        n = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
+        if (n < 0) return std::string();
     }
-    return std::string(buffer, static_cast<std::size_t>(n));
+    return std::string(buffer.data(), static_cast<std::size_t>(n));
 }
 
 }  // namespace numbertext

@@ -29,15 +29,20 @@ class TiXmlElement;
 // default value, never a crash.
 class USERMODELKIT_EXPORT usiXMLExporter {
 public:
-    // Namespace constants of the written documents. The UsiXML user-model
-    // vocabulary has no registered URI of its own that our readers depend
-    // on, so the suite names it under the UsiXML domain; the schema that
-    // describes exactly what exportData writes ships in usermodel/schema/
-    // (ui_model.xsd) and declares this namespace as its target. The schema
-    // location is the usual namespace/location pair of xsi:schemaLocation.
-    static const char* const kUsiXmlNamespace;       // "http://www.usixml.org/ns/uiModel"
-    static const char* const kXmlSchemaInstanceNamespace;  // W3C XML Schema instance
-    static const char* const kUiModelSchemaLocation; // namespace + " ui_model.xsd"
+    // The three namespace constants of written documents.
+    // - kUsiXmlNamespace = "http://www.usixml.org/ns/uiModel": the default
+    //   namespace of every element. The user-model vocabulary has no
+    //   published namespace that readers of our documents depend on, so the
+    //   suite names it under the UsiXML domain; no reader here checks it.
+    // - kXmlSchemaInstanceNamespace = "http://www.w3.org/2001/XMLSchema-instance",
+    //   the W3C namespace of xsi:schemaLocation.
+    // - kUiModelSchemaLocation = "http://www.usixml.org/ns/uiModel ui_model.xsd":
+    //   the namespace/location pair of xsi:schemaLocation. ui_model.xsd ships
+    //   in usermodel/schema/, declares kUsiXmlNamespace as its target and
+    //   describes exactly the tree that exportData writes.
+    static const char* const kUsiXmlNamespace;
+    static const char* const kXmlSchemaInstanceNamespace;
+    static const char* const kUiModelSchemaLocation;
 
     // Files read relative to the working directory.
     static const char* const kDefaultValuesPath;   // "./Config/default_Values.ini"
