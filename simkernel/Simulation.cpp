@@ -124,8 +124,8 @@ bool Simulation::LoadSceneModel(const std::string& path)
     std::unique_ptr<SceneModel> scene(new SceneModel);
     if (!scene->LoadXML(path)) return false;
     m_scene = std::move(scene);
-    // A scenario made for another scene no longer fits.
-    if (m_tasks && !m_tasks->CheckAgainstScene(m_scene.get())) m_tasks.reset();
+    // A scenario loaded before stays: should it not fit the new scene, its run
+    // fails naming the missing target rather than losing the scenario here.
     relink();
     Reset();
     return true;
