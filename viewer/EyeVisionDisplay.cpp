@@ -2,6 +2,10 @@
 
 #include "VisionImage.h"
 
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+
 #include <opencv2/core.hpp>
 #include <opencv2/highgui.hpp>
 #include <opencv2/imgproc.hpp>
@@ -14,8 +18,16 @@ void HighguiEyeVisionDisplay::Open(int eye, const std::string& title)
     try {
         // Plain windows: the expanded Qt tool bar would only hide the image.
         cv::namedWindow(title, cv::WINDOW_AUTOSIZE | cv::WINDOW_GUI_NORMAL);
-        if (e == 1) cv::moveWindow(title, 260, 40);
-        else cv::moveWindow(title, 40, 40);
+        // Side by side in the bottom-right corner of the screen, away from the
+        // 3D view and its eye strip at the top edge.
+        const int w = 200 + 16, h = 160 + 48;
+        int x = 40 + e * w, y = 40;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect r = screen->availableGeometry();
+            x = r.right() - (2 - e) * w;
+            y = r.bottom() - h;
+        }
+        cv::moveWindow(title, x, y);
     } catch (const cv::Exception&) {
         m_titles[e].clear();
     }

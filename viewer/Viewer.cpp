@@ -541,7 +541,11 @@ void Viewer::HandleEndOfRun(int state)
     if (m_sessionReport) {
         m_sessionReport->Finalize();
         QDir().mkpath("SimulationReports");
-        const std::string path = "SimulationReports/" + m_sessionReport->GetName() + ".xml";
+        // The name holds the scene's path: keep its separators out of the file name.
+        std::string fileName = m_sessionReport->GetName();
+        for (char& c : fileName)
+            if (c == '/' || c == '\\' || c == ':') c = '_';
+        const std::string path = "SimulationReports/" + fileName + ".xml";
         if (!m_sessionReport->SaveToXmlFile(path)) {
             std::printf("Could not save the simulation session report \"%s\".\n", path.c_str());
             std::fflush(stdout);

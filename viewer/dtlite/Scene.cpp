@@ -4,6 +4,7 @@
 #include "dtlite/Object.h"
 
 #include <osg/LightModel>
+#include <osg/Material>
 
 #include <algorithm>
 
@@ -18,9 +19,14 @@ Scene::Scene() : m_root(new osg::Group), m_lightGroup(new osg::Group)
     ss->setMode(GL_LIGHTING, osg::StateAttribute::ON);
     ss->setMode(GL_NORMALIZE, osg::StateAttribute::ON);
     osg::ref_ptr<osg::LightModel> model = new osg::LightModel;
-    model->setAmbientIntensity(osg::Vec4(0.25f, 0.25f, 0.25f, 1.0f));
+    model->setAmbientIntensity(osg::Vec4(0.15f, 0.15f, 0.15f, 1.0f));
     model->setTwoSided(true);
     ss->setAttributeAndModes(model.get());
+    // Drawables carry their colour per vertex: let it be the lit material colour.
+    osg::ref_ptr<osg::Material> material = new osg::Material;
+    material->setColorMode(osg::Material::AMBIENT_AND_DIFFUSE);
+    material->setSpecular(osg::Material::FRONT_AND_BACK, osg::Vec4(0.05f, 0.05f, 0.05f, 1.0f));
+    ss->setAttributeAndModes(material.get());
 }
 
 Scene::~Scene() = default;

@@ -27,6 +27,8 @@ protected:
     ~View() override;
 
 private:
+    void attachSceneToCamera();
+
     std::string m_name;
     osg::ref_ptr<osgViewer::View> m_view;
     osg::ref_ptr<Camera> m_camera;
