@@ -24,6 +24,9 @@ public:
     const std::string& GetValue() const { return m_value; }
     // The scene element a gesture result acts on (none until gestures exist).
     SimKernelNode* GetNode() const { return nullptr; }
+    // Runs the result outside a scenario run (a gesture test). False when the
+    // kind cannot run on its own; no kind can until gesture recognition exists.
+    bool Execute() { return false; }
 
 private:
     Kind m_kind;

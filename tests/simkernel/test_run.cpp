@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 int runToEnd(Simulation& sim, int maxSteps = 3000)
@@ -133,9 +135,61 @@ INSTANTIATE_TEST_SUITE_P(
                      "<Task id='A' type='Reach' target='Far'/><Task id='B' type='Reach' target='Near'/>"
                      "<Rule task='A' on='failed'><Result kind='4' value='Use the step stool.'/><Result kind='5'/></Rule>",
                      2, "Right hand cannot reach 'Far':"},
+        ScenarioCase{"RuleGotoSkipsAhead",
+                     "<Task id='A' type='Reach' target='Far'/><Task id='B' type='Reach' target='Far'/>"
+                     "<Task id='C' type='Reach' target='Near'/><Rule task='A' on='failed'><Result kind='3' value='C'/></Rule>",
+                     2, "Right hand cannot reach 'Far':"},
+        ScenarioCase{"RuleRestartThenFail",
+                     "<Task id='A' type='Reach' target='Far' timeLimit='0.2'/><Rule task='A' on='failed'><Result kind='6'/></Rule>",
+                     3, "Right hand did not reach 'Far' within the time limit of 0.2 seconds.\nRight hand did not reach"},
+        ScenarioCase{"RuleSucceedOnFailure",
+                     "<Task id='A' type='Reach' target='Far'/><Task id='B' type='Reach' target='Far'/>"
+                     "<Rule task='A' on='failed'><Result kind='1'/></Rule>",
+                     2, "Right hand cannot reach 'Far':"},
+        ScenarioCase{"PostureTimeLimit",
+                     "<Task id='P' type='HoldPosture' timeLimit='0.1'><Joint name='RightElbow_joint' angles='120 0'/></Task>", 3,
+                     "Posture 'P' was not held within the time limit of 0.1 seconds."},
+        ScenarioCase{"PostureWrongAngleCount",
+                     "<Task id='P' type='HoldPosture'><Joint name='RightElbow_joint' angles='120'/></Task>", 3,
+                     "Posture 'P' names the joint \"RightElbow_joint\" with a number of angles the body does not have."},
+        ScenarioCase{"GaitNotYet", "<Task id='G' type='Gait'/>", 3, "Task 'G' of type Gait cannot be simulated yet."},
         ScenarioCase{"RuleFailOnSuccess",
                      "<Task id='A' type='Reach' target='Near'/><Rule task='A' on='succeeded'><Result kind='2'/></Rule>", 3, ""}),
     [](const ::testing::TestParamInfo<ScenarioCase>& i) { return std::string(i.param.name); });
+
+TEST(LookAt, GazeEndsOnTheTargetAndBothEyesAgree)
+{
+    Simulation sim;
+    ASSERT_TRUE(loadKitchen(sim, simtest::normalUser()));
+    sim.GetTaskManager()->SetRunState(TaskManager::eRunning);
+    int n = 0;
+    while (sim.GetTaskManager()->GetTask("LookAtShelves")->GetState() != Task::eSucceeded && n++ < 600) sim.RunStep(false);
+    ASSERT_EQ(sim.GetTaskManager()->GetTask("LookAtShelves")->GetState(), Task::eSucceeded);
+    SimMath::Vec3 target;
+    ASSERT_TRUE(sim.GetSceneModel()->FindTarget("Middle shelf", target));
+    const HumanModel* h = sim.GetHumanModel();
+    const SimMath::Vec3 want = (target - h->GetEyePosition(1)).normalized();
+    EXPECT_GT(want.dot(h->GetGazeDirection(1)), std::cos(SimMath::ToRad(3.0)));
+    EXPECT_NEAR(h->GetGazeDirection(0).dot(h->GetGazeDirection(1)), 1.0, 1e-9);
+}
+
+TEST(Placement, ScenarioStartAndHeadingPlaceTheUserAtReset)
+{
+    QTemporaryDir dir;
+    const std::string sc = dir.path().toStdString() + "/sc.xml";
+    testsupport::writeFile(sc, "<Scenario name='S' start='1 0.5 0' heading='90'><Task id='A' type='HoldPosture'>"
+                               "<Joint name='RightElbow_joint' angles='10 0'/></Task></Scenario>");
+    Simulation sim;
+    ASSERT_TRUE(sim.CreateHumanModel());
+    sim.SetScenarioFile(sc);
+    ASSERT_TRUE(sim.LoadScenarioFile());
+    // Heading 90 degrees turns the body's x to world y: the right hand, 0.22575 m
+    // to the right of the base at the neutral posture, lies 0.22575 m along +y.
+    const SimMath::Vec3 hand = sim.GetHumanModel()->GetHandPosition(true);
+    EXPECT_NEAR(hand.x, 1.0, 1e-9);
+    EXPECT_NEAR(hand.y, 0.5 + 0.22575, 1e-9);
+    EXPECT_NEAR(hand.z, 0.756, 1e-9);
+}
 
 TEST(Library, InstanceInitialisesOnceAndRunStepWithoutScenarioIsHarmless)
 {
