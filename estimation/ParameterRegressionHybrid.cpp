@@ -297,8 +297,11 @@ void ParameterRegression::processHybridRegression()
     // one asked for: no curve.
     if (hybridDrawsFailed || mspSamples.empty()) return;
 
-    std::sort(mspSamples.begin(), mspSamples.end());
-    const double median = mspSamples[mspSamples.size() / 2];
+    // The median from a sorted copy: the samples keep their order, so the
+    // next run draws around them in the same order and repeats this one.
+    std::vector<double> sorted = mspSamples;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
     std::sort(hybridPool.begin(), hybridPool.end());
     if (parametricDistribution == LEVY) {
         hybridPool.erase(std::upper_bound(hybridPool.begin(), hybridPool.end(), 5.0 * median),
@@ -497,9 +500,9 @@ void ParameterRegression::createMSPDataFitPDF(vScalar parameters)
 {
     mspFitPDF.clear();
     if (mspSamples.empty()) return;
-    std::sort(mspSamples.begin(), mspSamples.end());
-    const double x0 = mspSamples.front();
-    const double step = (mspSamples.back() - x0) / 500.0;
+    const auto range = std::minmax_element(mspSamples.begin(), mspSamples.end());
+    const double x0 = *range.first;
+    const double step = (*range.second - x0) / 500.0;
     mspFitPDF.resize(500);
     for (int k = 0; k < 500; ++k) {
         const double x = x0 + k * step;

@@ -575,6 +575,7 @@ int smallSampleRegression::process(int qType)
     });
     size_t chosen = 0;
     if (candidates.size() > 1 && candidates[0][4] == 0.0 && candidates[0][5] == 0.0) chosen = 1;
+    chosenCandidate = candidates[chosen];
     const double a = candidates[chosen][0];
     const double b = candidates[chosen][1];
     const double e = candidates[chosen][2];

@@ -20,6 +20,8 @@
 #include "StatisticalTypes.h"
 #include "statfit_global.h"
 
+class SmallSampleProbe;  // white-box access for the library's tests
+
 class STATFIT_EXPORT smallSampleRegression {
 public:
     smallSampleRegression();
@@ -42,6 +44,8 @@ public:
     std::vector<double> getRegressionParameters();
 
 private:
+    friend class ::SmallSampleProbe;
+
     // Candidate record: a, b, e, iterations, w, augmented count.
     typedef std::vector<double> Candidate;
 
@@ -82,6 +86,7 @@ private:
     double sizeFactors[5] = {0.0, 0.5, 1.0, 2.0, 3.0};
     double weightLevels[5] = {0.0, 0.01, 0.05, 0.1, 0.2};
     std::vector<Candidate> candidates;
+    Candidate chosenCandidate;  // the one the result is built from
     std::vector<double> augmentedX;
     std::vector<double> augmentedY;
     std::vector<double> augmentedSamples;

@@ -2,15 +2,31 @@
 
 // White-box access to the non-parametric, hybrid and small-sample state of
 // a ParameterRegression for the method tests.
+#include <QTemporaryDir>
+
 #include <array>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
+
 #include "ParameterRegression.h"
+#include "smallSampleRegression.h"
 
 class MethodsProbe {
 public:
     explicit MethodsProbe(ParameterRegression& r) : r_(r) {}
+
+    // The data folder and parameter, so tests read files from a temporary
+    // folder.
+    void useData(const std::string& folder, const std::string& parameter)
+    {
+        r_.dataFolder = folder;
+        r_.parameterName = parameter;
+    }
+    void processHybridRegression() { r_.processHybridRegression(); }
 
     std::vector<double>& samples() { return r_.mspSamples; }
     PDF& samplesPDF() { return r_.samplesPDF; }
@@ -55,3 +71,68 @@ public:
 private:
     ParameterRegression& r_;
 };
+
+// The same for a smallSampleRegression.
+class SmallSampleProbe {
+public:
+    explicit SmallSampleProbe(smallSampleRegression& s) : s_(s) {}
+    double sampleMean() { return s_.sampleMean; }
+    double sampleStd() { return s_.sampleStd; }
+    std::vector<double>& xValues() { return s_.xValues; }
+    double xMean() { return s_.xMean; }
+    vScalar& xParameters() { return s_.xParameters; }
+    vScalar& yParameters() { return s_.yParameters; }
+    int& qDistribution() { return s_.qDistribution; }
+    vScalar& qParameters() { return s_.qParameters; }
+    std::vector<std::vector<double>>& candidates() { return s_.candidates; }
+    std::vector<double>& chosen() { return s_.chosenCandidate; }
+    std::vector<double>& augmentedSamples() { return s_.augmentedSamples; }
+    void calculateXAlt() { s_.calculate_x_alt(); }
+    void calculateQ(int t) { s_.calculate_q(t); }
+    vScalar initialParameters() { return s_.estimateInitialParameters(); }
+    double pValue(double x, double w, bool yOnly) { return s_.getP_Value(x, w, yOnly); }
+    double drawFromY(double w) { return s_.drawSingleSamplesFrom_Y_usingCDF(w); }
+
+private:
+    smallSampleRegression& s_;
+};
+
+namespace methodstest {
+
+// Writes "<P>_msp.data" (and "<P>_literature.data" when `literature` is not
+// empty) into `dir` and loads and prepares them through the object.
+inline int loadFrom(ParameterRegression& r, const QTemporaryDir& dir, const std::vector<double>& samples,
+                    const std::string& literature = std::string())
+{
+    const std::string folder = dir.path().toStdString();
+    std::string text;
+    char buf[64];
+    for (double v : samples) {
+        std::snprintf(buf, sizeof buf, "%.17g\n", v);
+        text += buf;
+    }
+    testsupport::writeFile(folder + "/P_msp.data", text);
+    if (!literature.empty()) testsupport::writeFile(folder + "/P_literature.data", literature);
+    MethodsProbe(r).useData(folder, "P");
+    if (!r.loadData()) return 0;
+    return r.initializeData();
+}
+
+// n values of a Gaussian(mean, sd), the same on every run.
+inline std::vector<double> gaussianSamples(int n, double mean, double sd, unsigned seed = 7)
+{
+    std::mt19937 gen(seed);
+    std::normal_distribution<double> dist(mean, sd);
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(dist(gen));
+    return v;
+}
+
+inline std::string gaussianLiterature(double m, double s)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "[DATA]\ndistribution=Gaussian\nincreases=0\nm=%g\ns=%g\n", m, s);
+    return buf;
+}
+
+}  // namespace methodstest
