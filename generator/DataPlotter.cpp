@@ -44,17 +44,24 @@ DataPlotter::DataPlotter(QWidget* parent, GeneratorPrompt* prompt)
 
 DataPlotter::~DataPlotter()
 {
-    // The plots belong to their parameters; hand them back unparented only
-    // if they outlive us (their owners normally delete them first).
+    // The plots belong to their parameters: any still alive is handed back
+    // unparented rather than deleted under its owner.
     takeAllItems();
-    for (QWidget* plot : plots) {
-        if (plot && plot->parent() == gridWidget) plot->setParent(nullptr);
+    for (QWidget* child : gridWidget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->setParent(nullptr);
     }
+}
+
+void DataPlotter::dropDeletedPlots()
+{
+    plots.removeAll(QPointer<QWidget>());
 }
 
 void DataPlotter::addPlot(QWidget* plot, int width, int height)
 {
     if (!plot) return;
+    dropDeletedPlots();
     plots.append(plot);
     const int n = plots.size();
     const int row = (n - 1) / kPlotsPerRow;
@@ -85,7 +92,8 @@ void DataPlotter::addPlot(QWidget* plot, int width, int height)
 void DataPlotter::removePlot(QWidget* plot)
 {
     takeAllItems();
-    plots.removeAll(plot);
+    dropDeletedPlots();
+    if (plot) plots.removeAll(QPointer<QWidget>(plot));
     if (plot && plot->parent() == gridWidget) {
         plot->hide();
         plot->setParent(nullptr);

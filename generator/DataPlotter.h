@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 
 #include "usermodelkit_global.h"
 
@@ -32,8 +33,10 @@ protected slots:
 
 private:
     void takeAllItems();
+    void dropDeletedPlots();
 
-    QList<QWidget*> plots;
+    // Guarded: a plot deleted by its owner without removePlot drops out.
+    QList<QPointer<QWidget>> plots;
     QScrollArea* scrollArea;
     QWidget* gridWidget;
     QGridLayout* grid;

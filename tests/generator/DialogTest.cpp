@@ -11,6 +11,9 @@
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_item.h>
+#include <qwt_scale_engine.h>
+
+#include <QLabel>
 
 #include "DialogTestSupport.h"
 
