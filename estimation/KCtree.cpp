@@ -7,6 +7,7 @@
 KCtree::KCtree(const double* pts, int n, int dim) : pts_(pts), n_(n), dim_(dim), pidx_(static_cast<size_t>(n))
 {
     std::iota(pidx_.begin(), pidx_.end(), 0);
+    perm_.assign(pts, pts + static_cast<size_t>(n) * dim);
     // The root cell is the bounding box of all points.
     std::vector<double> lo(static_cast<size_t>(dim), 0.0), hi(static_cast<size_t>(dim), 0.0);
     for (int d = 0; d < dim; ++d) {
@@ -21,6 +22,7 @@ KCtree::KCtree(const double* pts, int n, int dim) : pts_(pts), n_(n), dim_(dim),
         hi[static_cast<size_t>(d)] = mx;
     }
     root_ = build(0, n, lo, hi, 1);
+    std::vector<double>().swap(perm_);
 }
 
 double* KCtree::newVector()
@@ -39,7 +41,7 @@ double* KCtree::newVector()
 KCnode* KCtree::build(int first, int n, std::vector<double>& lo, std::vector<double>& hi, int level)
 {
     if (level > depth_) depth_ = level;
-    auto coord = [&](int slot, int d) { return pts_[static_cast<size_t>(pidx_[static_cast<size_t>(slot)]) * dim_ + d]; };
+    auto coord = [&](int slot, int d) { return perm_[static_cast<size_t>(slot) * dim_ + d]; };
 
     if (n <= 1) {
         leaves_.emplace_back();
@@ -63,40 +65,43 @@ KCnode* KCtree::build(int first, int n, std::vector<double>& lo, std::vector<dou
     for (int d = 1; d < dim_; ++d) maxLength = std::max(maxLength, hi[static_cast<size_t>(d)] - lo[static_cast<size_t>(d)]);
     int cd = 0;
     double maxSpread = -1.0;
+    double mn = 0.0, mx = 0.0;  // the points' range along cd
     for (int d = 0; d < dim_; ++d) {
         if (hi[static_cast<size_t>(d)] - lo[static_cast<size_t>(d)] >= 0.999 * maxLength) {
-            double mn = coord(first, d), mx = mn;
+            double dmn = coord(first, d), dmx = dmn;
             for (int i = first + 1; i < first + n; ++i) {
                 const double v = coord(i, d);
-                if (v < mn) mn = v;
-                if (v > mx) mx = v;
+                if (v < dmn) dmn = v;
+                if (v > dmx) dmx = v;
             }
-            if (mx - mn > maxSpread) {
-                maxSpread = mx - mn;
+            if (dmx - dmn > maxSpread) {
+                maxSpread = dmx - dmn;
                 cd = d;
+                mn = dmn;
+                mx = dmx;
             }
         }
     }
     const size_t cds = static_cast<size_t>(cd);
     double ideal = (lo[cds] + hi[cds]) / 2.0;
     if (!std::isfinite(ideal)) ideal = lo[cds] / 2.0 + hi[cds] / 2.0;
-    double mn = coord(first, cd), mx = mn;
-    for (int i = first + 1; i < first + n; ++i) {
-        const double v = coord(i, cd);
-        if (v < mn) mn = v;
-        if (v > mx) mx = v;
-    }
     const double cut = ideal < mn ? mn : (ideal > mx ? mx : ideal);
 
     // Points below the cut, then equal to it, then above.
     int* a = pidx_.data() + first;
-    auto val = [&](int i) { return pts_[static_cast<size_t>(a[i]) * dim_ + cd]; };
+    double* c = perm_.data() + static_cast<size_t>(first) * dim_;
+    auto val = [&](int i) { return c[static_cast<size_t>(i) * dim_ + cd]; };
+    auto swapPoints = [&](int i, int j) {
+        std::swap(a[i], a[j]);
+        for (int d = 0; d < dim_; ++d)
+            std::swap(c[static_cast<size_t>(i) * dim_ + d], c[static_cast<size_t>(j) * dim_ + d]);
+    };
     int l = 0, r = n - 1;
     for (;;) {
         while (l < n && val(l) < cut) l++;
         while (r >= 0 && val(r) >= cut) r--;
         if (l > r) break;
-        std::swap(a[l], a[r]);
+        swapPoints(l, r);
         l++;
         r--;
     }
@@ -106,7 +111,7 @@ KCnode* KCtree::build(int first, int n, std::vector<double>& lo, std::vector<dou
         while (l < n && val(l) <= cut) l++;
         while (r >= br1 && val(r) > cut) r--;
         if (l > r) break;
-        std::swap(a[l], a[r]);
+        swapPoints(l, r);
         l++;
         r--;
     }
@@ -149,8 +154,10 @@ void KCtree::computeSums(KCnode* node, bool isLeaf)
         KCleaf* leaf = static_cast<KCleaf*>(node);
         leaf->count = leaf->nIdx;
         leaf->sumSq = 0.0;
+        // The leaf's points lie together in perm_ while the tree is built.
+        const size_t slot = static_cast<size_t>(leaf->idx - pidx_.data());
         for (int i = 0; i < leaf->nIdx; ++i) {
-            const double* p = pts_ + static_cast<size_t>(leaf->idx[i]) * dim_;
+            const double* p = perm_.data() + (slot + static_cast<size_t>(i)) * dim_;
             for (int d = 0; d < dim_; ++d) {
                 leaf->sum[d] += p[d];
                 leaf->sumSq += p[d] * p[d];

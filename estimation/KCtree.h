@@ -32,6 +32,7 @@ private:
     int n_;
     int dim_;
     std::vector<int> pidx_;
+    std::vector<double> perm_;  // the points in pidx_ order (sequential access while building)
     std::deque<KCsplit> splits_;
     std::deque<KCleaf> leaves_;
     // Sums and cells, dim doubles each, carved from fixed blocks so that
