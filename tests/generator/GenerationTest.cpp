@@ -466,3 +466,90 @@ TEST(GenerationTest, DefaultHybridRegressionOnMeasuredSamples)
     EXPECT_GT(c.value, 100.0);
     EXPECT_LT(c.value, 129.0);
 }
+
+namespace {
+
+// Three enabled motor parameters with straight cumulative curves, processed
+// jointly at 0.8.
+struct ThreeUniforms : MotorSetup {
+    ThreeUniforms()
+        : MotorSetup("[A]\nt=Parametric\ni=Uniform\t2\t0\t1\n[B]\nt=Parametric\ni=Uniform\t2\t0\t1\n"
+                     "[C]\nt=Parametric\ni=Uniform\t2\t0\t1\n",
+                     {"A", "B", "C"})
+    {
+        e.setUserPercentage(0.8);
+        e.setProcessingType(1);
+        processed = e.startDataProcessing();
+    }
+    int processed = 0;
+};
+
+}  // namespace
+
+TEST(RebalanceTest, OthersShareWhatTheSelectedOneLeaves)
+{
+    ThreeUniforms s;
+    ASSERT_EQ(s.processed, 1);
+    EXPECT_DOUBLE_EQ(s.e.rebalancePercentiles(0, 0.95), 0.95);
+    EXPECT_DOUBLE_EQ(s.info("A").percentile, 0.95);
+    EXPECT_NEAR(s.info("B").percentile, 0.9176629354822471, 1e-12);
+    EXPECT_NEAR(s.info("C").percentile, 0.9176629354822471, 1e-12);
+    // The values follow the shares (increases 0: 1 - share of (0, 1)).
+    EXPECT_NEAR(s.info("A").value, 0.05 - 0.002, 1e-9);
+    EXPECT_NEAR(s.info("B").value, 1.0 - 0.9176629354822471 - 0.002, 1e-9);
+
+    // Back to the processing shares.
+    s.e.resetToUserPercentage();
+    for (const char* n : {"A", "B", "C"}) EXPECT_DOUBLE_EQ(s.info(n).percentile, 0.9283177667225558) << n;
+}
+
+TEST(RebalanceTest, LockedOthersRaiseTheSelectedShare)
+{
+    MotorSetup s("[A]\nt=Parametric\ni=Uniform\t2\t0\t1\n[B]\nt=Parametric\ni=Uniform\t2\t0\t1\n", {"A", "B"});
+    s.e.setUserPercentage(0.8);
+    ASSERT_EQ(s.e.startDataProcessing(), 1);
+    Access::parameters(s.e)[1].percentile = 0.9;
+    s.e.setLocked(1, 1);
+    // No unlocked other: the share is unbounded until 0.9 x share exceeds 0.8.
+    const double share = s.e.rebalancePercentiles(0, 0.5);
+    EXPECT_NEAR(share, 0.89, 1e-9);
+    EXPECT_GT(0.9 * share, 0.8);
+    EXPECT_DOUBLE_EQ(s.info("B").percentile, 0.9);
+}
+
+TEST(RebalanceTest, AnUnreachableProductStopsAtTheWholePopulation)
+{
+    MotorSetup s("[A]\nt=Parametric\ni=Uniform\t2\t0\t1\n[B]\nt=Parametric\ni=Uniform\t2\t0\t1\n"
+                 "[C]\nt=Parametric\ni=Uniform\t2\t0\t1\n",
+                 {"A", "B", "C"});
+    s.e.setUserPercentage(0.8);
+    ASSERT_EQ(s.e.startDataProcessing(), 1);
+    Access::parameters(s.e)[1].percentile = 0.0;
+    s.e.setLocked(1, 1);
+    EXPECT_DOUBLE_EQ(s.e.rebalancePercentiles(0, 0.3), 1.0);
+    EXPECT_DOUBLE_EQ(s.info("C").percentile, 1.0);
+    EXPECT_TRUE(std::isfinite(s.info("C").value));
+}
+
+TEST(RebalanceTest, NotForVisionHearingOrBlindSpotOpacity)
+{
+    ThreeUniforms s;
+    EXPECT_EQ(s.e.rebalancePercentiles(7, 0.5), -1.0);
+    s.e.setType(VUM_VISION);
+    EXPECT_EQ(s.e.rebalancePercentiles(0, 0.5), -1.0);
+    s.e.setType(VUM_HEARING);
+    EXPECT_EQ(s.e.rebalancePercentiles(0, 0.5), -1.0);
+    EXPECT_DOUBLE_EQ(s.info("A").percentile, 0.9283177667225558);
+}
+
+TEST(RebalanceTest, DialogLookups)
+{
+    ThreeUniforms s;
+    EXPECT_EQ(s.e.findParameterInText(QStringLiteral("b")), 1);
+    EXPECT_EQ(s.e.findParameterInText(QStringLiteral("xyz")), -1);
+    const QVector<QPointF> marker = s.e.markerFor(2);
+    ASSERT_EQ(marker.size(), 1);
+    EXPECT_EQ(marker[0].x(), s.info("C").value);
+    EXPECT_DOUBLE_EQ(marker[0].y(), s.info("C").pdf[0].y());
+    EXPECT_TRUE(s.e.markerFor(9).isEmpty());
+}
