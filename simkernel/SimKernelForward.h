@@ -5,7 +5,6 @@
 class GaitModule;
 class MotionManager;
 class WheelchairPlanner;
-class SimulationCascade;
 class DesignReporter;
 namespace GestureRecognition {
 class VirtualCamera;
