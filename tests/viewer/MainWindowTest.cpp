@@ -91,6 +91,10 @@ TEST_F(MainWindowFixture, TitleSizeAndDocks)
     EXPECT_TRUE(window->GetGaitPanel()->isHidden());
     const QList<QDockWidget*> tabbed = window->tabifiedDockWidgets(window->GetSimulationPanel());
     EXPECT_TRUE(tabbed.contains(window->GetDependencyTreePanel()));
+    // The right-hand docks share one tab group once they are opened.
+    window->FindAction("Gait Panel")->setChecked(true);
+    window->FindAction("Wheelchair Panel")->setChecked(true);
+    window->FindAction("Virtual Gestures Panel")->setChecked(true);
     const QList<QDockWidget*> right = window->tabifiedDockWidgets(window->GetWheelchairPanel());
     EXPECT_TRUE(right.contains(window->GetGaitPanel()));
     EXPECT_TRUE(right.contains(window->GetGesturePanel()));

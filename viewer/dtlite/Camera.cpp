@@ -16,6 +16,8 @@ namespace dtlite {
 Camera::Camera(const std::string& name, Window* window) : m_name(name), m_camera(new osg::Camera)
 {
     m_camera->setName(name);
+    // What a viewer's own cameras start with: depth test, coloured material.
+    m_camera->getOrCreateStateSet()->setGlobalDefaults();
     m_camera->setClearColor(osg::Vec4(0.25f, 0.28f, 0.34f, 1.0f));
     m_camera->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_camera->setProjectionMatrixAsPerspective(60.0, 1.25, 0.1, 5000.0);
