@@ -82,8 +82,13 @@ Orvane_VirtualUserGenerator_MainWindow::~Orvane_VirtualUserGenerator_MainWindow(
 
 void Orvane_VirtualUserGenerator_MainWindow::setPrompt(GeneratorPrompt* newPrompt, bool forGenerators)
 {
-    prompt = newPrompt ? newPrompt : ownPrompt.get();
-    generatorPrompt = forGenerators ? newPrompt : nullptr;
+    if (newPrompt) {
+        injectedPrompt.reset(new RememberingPrompt(newPrompt, folders));
+        prompt = injectedPrompt.get();
+    } else {
+        prompt = ownPrompt.get();
+    }
+    generatorPrompt = forGenerators && newPrompt ? prompt : nullptr;
 }
 
 VUMGenerator* Orvane_VirtualUserGenerator_MainWindow::generatorDialog(VUM_TYPE modality) const

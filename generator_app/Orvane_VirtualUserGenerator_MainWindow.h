@@ -33,7 +33,8 @@ public:
 
     // Replaces the window's prompt (not owned); with forGenerators the
     // generators made from now on use it too instead of their own boxes.
-    // Tests answer every box and file dialog this way.
+    // Tests answer every box and file dialog this way. The file dialogs
+    // still start in the folder last used.
     void setPrompt(GeneratorPrompt* prompt, bool forGenerators);
 
     GeneratorWorkflow& workflow() { return flow; }
@@ -69,6 +70,7 @@ private:
     std::shared_ptr<RememberingPrompt::FolderMemory> folders;
     std::unique_ptr<WidgetGeneratorPrompt> widgetPrompt;
     std::unique_ptr<RememberingPrompt> ownPrompt;
+    std::unique_ptr<RememberingPrompt> injectedPrompt;  // over a prompt given by setPrompt
     GeneratorPrompt* prompt;
     GeneratorPrompt* generatorPrompt;  // null: every generator asks over its own dialog
     // Prompts over each generator's own dialog (one generator per modality
