@@ -1,9 +1,10 @@
 #pragma once
 
 // Runs a long estimation off the GUI thread while the GUI thread keeps
-// repainting: a busy cursor for every run, and an indeterminate progress
-// dialog (shown at once, no cancel: the estimation cannot be interrupted)
-// when a label is given. The work must not touch widgets.
+// repainting: a busy cursor for every run and, when a label is given, a
+// progress window naming the work and the elapsed time (shown at once, no
+// cancel: the estimation cannot be interrupted). The work must not touch
+// widgets.
 #include <QString>
 
 #include <functional>

@@ -8,9 +8,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <qwt_legend.h>
 #include <qwt_plot.h>
@@ -510,4 +512,29 @@ TEST(FitWorkbenchClose, EscapeAsksTheSameQuestion)
     QTest::keyClick(w.dialog.get(), Qt::Key_Escape);
     EXPECT_EQ(w.prompt.questions.size(), 2);
     EXPECT_FALSE(w.dialog->isVisible());
+}
+
+TEST(FitWorkbenchClose, ALongRunIgnoresClosingAndASecondProcess)
+{
+    Workbench w("Stroke", "Velocity");
+    w.dialog->show();
+    w.prompt.answer = true;
+    w.selectType(4);
+    bool sawBusy = false;
+    bool sawProgress = false;
+    QTimer::singleShot(50, w.dialog.get(), [&]() {
+        sawBusy = w.dialog->isBusy();
+        for (QDialog* p : w.dialog->findChildren<QDialog*>(QStringLiteral("regressionProgress")))
+            if (p->isVisible()) sawProgress = true;
+        w.dialog->close();
+        w.dialog->manageButtonClick(w.child<QPushButton>("processButton"));
+    });
+    w.process();
+    EXPECT_TRUE(sawBusy);
+    EXPECT_TRUE(sawProgress);
+    EXPECT_FALSE(w.dialog->isBusy());
+    EXPECT_TRUE(w.prompt.questions.isEmpty());
+    EXPECT_TRUE(w.dialog->isVisible());
+    EXPECT_TRUE(w.prompt.criticals.isEmpty());
+    EXPECT_TRUE(w.text().startsWith(QLatin1String("\n\nParametric:\n")));
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QProgressDialog>
+#include <QDialog>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -28,7 +28,7 @@ Observation runObserved(QWidget* parent, const QString& label, Qt::HANDLE* workT
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [&seen, parent]() {
         ++seen.ticks;
-        for (QProgressDialog* p : parent->findChildren<QProgressDialog*>())
+        for (QDialog* p : parent->findChildren<QDialog*>(QStringLiteral("regressionProgress")))
             if (p->isVisible()) seen.progressShown = true;
         if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
             seen.busyCursor = true;
@@ -60,7 +60,7 @@ TEST(RegressionRunner, ShowsProgressAndKeepsTheEventLoopRunning)
     EXPECT_TRUE(seen.progressShown);
     EXPECT_TRUE(seen.busyCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(parent.findChildren<QProgressDialog*>().isEmpty());
+    EXPECT_TRUE(parent.findChildren<QDialog*>().isEmpty());
 }
 
 TEST(RegressionRunner, WithoutALabelOnlyTheCursorChanges)

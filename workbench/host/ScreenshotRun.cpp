@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <QProgressDialog>
+#include <QDialog>
 #include <QTimer>
 #include <QPushButton>
 
@@ -29,7 +29,7 @@ int ScreenshotRun::run(FitWorkbench& workbench, int regressionType, const std::s
     const QString base = QString::fromLocal8Bit(prefix.c_str());
     // The progress of a long run, caught while it runs.
     QTimer::singleShot(300, &workbench, [&workbench, base]() {
-        for (QProgressDialog* progress : workbench.findChildren<QProgressDialog*>())
+        for (QDialog* progress : workbench.findChildren<QDialog*>(QStringLiteral("regressionProgress")))
             if (progress->isVisible() && QGuiApplication::primaryScreen())
                 QGuiApplication::primaryScreen()->grabWindow(0).save(base + QStringLiteral("-progress.png"));
     });
