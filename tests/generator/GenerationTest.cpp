@@ -87,6 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
         // rebuilt over 1000 +- 0.4.
         InformationCase{"NarrowGaussianFallback", "Cadence", "t=Parametric\ni=Gaussian\t2\t1000\t0.1\n", 0, 0.5,
                         999.9991997316299, 1e-9},
+        // The Levy rule as it stands: (location, 10 x location).
+        InformationCase{"LevyRange", "Double Support", "t=Parametric\ni=Levy\t2\t20\t5\n", 0, 0.5,
+                        27.98460233592623, 1e-9},
+        // Location 0 makes that range empty: location to 100 scales.
+        InformationCase{"LevyAtZeroLocationFallback", "Double Support", "t=Parametric\ni=Levy\t2\t0\t5\n", 0,
+                        0.5, 8.563592475363198, 1e-9},
         // HTT_rms increases: the upper quantile.
         InformationCase{"TwoComponentInformation", "HTT_rms",
                         "t=smallSample\ni=Gaussian\t1.35\t0.25\tGaussian\t1.9\t0.4\t0.25\n", 0, 0.9,
