@@ -106,7 +106,7 @@ TEST(FitWorkbenchWindow, BuildsTheControlsWithTheirItemsRangesAndStartValues)
     Workbench w("Stroke", "Velocity");
     FitWorkbench& d = *w.dialog;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Regression Processor"));
-    EXPECT_FALSE(d.windowIcon().isNull());
+    EXPECT_FALSE(d.windowIcon().availableSizes().isEmpty());  // the icon file was read
     EXPECT_EQ(d.getPlot(), nullptr);
 
     EXPECT_EQ(items(w.combo("regressionType")),
@@ -313,6 +313,10 @@ TEST_P(FitWorkbenchRun, FillsTheTextAndPlotsTheMethodsCurvesInOrder)
     QwtPlot* plot = w.dialog->getPlot();
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->windowTitle(), QStringLiteral("Fit Plot (PDF)"));
+    if (!c.withoutLiterature) {
+        EXPECT_FALSE(plot->windowIcon().availableSizes().isEmpty());
+    }
+    EXPECT_EQ(plot->pos(), QPoint(0, 0));
     EXPECT_EQ(plot->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("probability"));
     EXPECT_EQ(plot->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Parameter Value"));
     EXPECT_EQ(plot->size(), QSize(640, 480));
