@@ -27,7 +27,9 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
+#include <qwt_scale_div.h>
 #include <qwt_scale_engine.h>
+#include <qwt_text.h>
 
 #include <algorithm>
 
@@ -46,11 +48,28 @@ GeneratorPrompt::Answer ask(GeneratorPrompt* prompt, const QString& title, const
 }
 
 // The look every plot of the generator shares.
+// Fonts are kept modest so that a 320 x 240 plot still has most of its
+// area for the curve rather than for its labels.
 void stylePlot(QwtPlot* plot, const QString& title, const QString& xTitle, const QString& yTitle)
 {
-    plot->setTitle(title);
-    plot->setAxisTitle(QwtPlot::xBottom, xTitle);
-    plot->setAxisTitle(QwtPlot::yLeft, yTitle);
+    QFont titleFont = plot->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() > 0 ? titleFont.pointSizeF() + 1 : 10);
+    titleFont.setBold(true);
+    QFont axisFont = plot->font();
+    axisFont.setBold(false);
+    QwtText titleText(title);
+    titleText.setFont(titleFont);
+    plot->setTitle(titleText);
+    QwtText xText(xTitle);
+    xText.setFont(axisFont);
+    plot->setAxisTitle(QwtPlot::xBottom, xText);
+    QwtText yText(yTitle);
+    yText.setFont(axisFont);
+    plot->setAxisTitle(QwtPlot::yLeft, yText);
+    QFont tickFont = plot->font();
+    tickFont.setPointSizeF(tickFont.pointSizeF() > 1 ? tickFont.pointSizeF() - 1 : 8);
+    plot->setAxisFont(QwtPlot::xBottom, tickFont);
+    plot->setAxisFont(QwtPlot::yLeft, tickFont);
     plot->insertLegend(new QwtLegend(), QwtPlot::BottomLegend);
     plot->setCanvasBackground(QBrush(Qt::white));
     if (QwtPlotCanvas* canvas = qobject_cast<QwtPlotCanvas*>(plot->canvas()))
@@ -88,12 +107,12 @@ void VUMGenerator::buildDialog()
     listView->sortByColumn(0, Qt::AscendingOrder);
     listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listView->setModel(listModel);
-    // Parameter names run to "Spectral Sensitivity Middle Value": give the
-    // name column room enough to read them without widening by hand.
-    listView->setColumnWidth(0, 240);
+    listView->setColumnWidth(0, 120);
     listView->setColumnWidth(1, 50);
     listView->header()->setStretchLastSection(true);
-    listView->setMinimumSize(340, 220);
+    // Parameter names run to "Spectral Sensitivity Middle Value": room
+    // enough to read them next to their values.
+    listView->setMinimumSize(360, 260);
     connect(listView, &QTreeView::clicked, this, &VUMGenerator::parameterSelected);
 
     lockCheck = new QCheckBox(tr("Lock"), this);
@@ -146,6 +165,7 @@ void VUMGenerator::buildDialog()
     layout->addWidget(listView, 1);
     layout->addWidget(parametersGroup);
     layout->addLayout(buttons);
+    resize(420, 560);
 }
 
 void VUMGenerator::setData()
@@ -180,6 +200,10 @@ void VUMGenerator::setData()
     }
     listView->setModel(listModel);
     listView->sortByColumn(0, Qt::AscendingOrder);
+    // Emptying the model forgets the column widths: size the name column to
+    // the longest name so none is cut short.
+    listView->resizeColumnToContents(0);
+    listView->setColumnWidth(0, std::max(120, listView->columnWidth(0) + 12));
 }
 
 void VUMGenerator::updateGUIData()
@@ -344,7 +368,9 @@ void VUMGenerator::toggleAll()
         QwtLinearScaleEngine* yEngine = new QwtLinearScaleEngine();
         yEngine->setAttribute(QwtScaleEngine::Inverted, true);
         plot->setAxisScaleEngine(QwtPlot::yLeft, yEngine);
-        plot->setAxisScale(QwtPlot::yLeft, 0, 110);
+        // Audiograms grow downwards: 0 dB at the top. With fixed bounds Qwt
+        // draws the scale in the order the bounds are given.
+        plot->setAxisScale(QwtPlot::yLeft, 110, 0);
         plot->resize(640, 480);
         if (!plotter) plotter = new DataPlotter(this, prompt());
         plotter->setPrompt(prompt());

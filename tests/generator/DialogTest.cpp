@@ -11,6 +11,7 @@
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_item.h>
+#include <qwt_scale_div.h>
 #include <qwt_scale_engine.h>
 
 #include <QLabel>
@@ -305,9 +306,10 @@ TEST(DialogPlots, HearingAudiogram)
     EXPECT_EQ(plot->axisTitle(QwtPlot::yLeft).text(), "Hearing Threshold (dB)");
     EXPECT_NE(dynamic_cast<QwtLogScaleEngine*>(plot->axisScaleEngine(QwtPlot::xBottom)), nullptr);
     EXPECT_TRUE(plot->axisScaleEngine(QwtPlot::yLeft)->testAttribute(QwtScaleEngine::Inverted));
-    const QwtInterval y = plot->axisInterval(QwtPlot::yLeft);
-    EXPECT_DOUBLE_EQ(std::min(y.minValue(), y.maxValue()), 0.0);
-    EXPECT_DOUBLE_EQ(std::max(y.minValue(), y.maxValue()), 110.0);
+    // 110 dB at the bottom of the axis, 0 dB at the top.
+    const QwtScaleDiv y = plot->axisScaleDiv(QwtPlot::yLeft);
+    EXPECT_DOUBLE_EQ(y.lowerBound(), 110.0);
+    EXPECT_DOUBLE_EQ(y.upperBound(), 0.0);
     EXPECT_EQ(plot->size(), QSize(640, 480));
 
     QwtPlotCurve* affected = curveNamed(plot, "Affected User");
