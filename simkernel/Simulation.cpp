@@ -134,11 +134,7 @@ bool Simulation::LoadSceneModel(const std::string& path)
 bool Simulation::LoadScenarioFile()
 {
     std::unique_ptr<TaskManager> tasks(new TaskManager);
-    if (!tasks->LoadScenarioFile(m_scenarioFile) || !tasks->CheckAgainstScene(m_scene.get())) {
-        m_tasks.reset();
-        relink();
-        return false;
-    }
+    if (!tasks->LoadScenarioFile(m_scenarioFile) || !tasks->CheckAgainstScene(m_scene.get())) return false;
     m_tasks = std::move(tasks);
     relink();
     Reset();

@@ -37,8 +37,8 @@ public:
     bool LoadSceneModel(const std::string& path);
     void SetScenarioFile(const std::string& path) { m_scenarioFile = path; }
     const std::string& GetScenarioFile() const { return m_scenarioFile; }
-    // False when the file is unreadable or names targets the scene lacks
-    // (then no scenario stays loaded).
+    // False when the file is unreadable or names targets the scene lacks;
+    // the scenario loaded before (if any) then stays.
     bool LoadScenarioFile();
     bool LoadWheelchairModel(const std::string& path);
     void RemoveWheelchairModel();

@@ -208,6 +208,13 @@ TEST(Readers, ScenarioThatDoesNotFitTheSceneIsRefused)
     sim.SetScenarioFile(sc);
     EXPECT_FALSE(sim.LoadScenarioFile());
     EXPECT_EQ(sim.GetTaskManager(), nullptr);
+    // A refused scenario leaves the one loaded before in place.
+    sim.SetScenarioFile(simtest::reachScenario());
+    ASSERT_TRUE(sim.LoadScenarioFile());
+    TaskManager* before = sim.GetTaskManager();
+    sim.SetScenarioFile(sc);
+    EXPECT_FALSE(sim.LoadScenarioFile());
+    EXPECT_EQ(sim.GetTaskManager(), before);
     // The demo scenario also names its scene: a scene of another name refuses it.
     const std::string other = dir.path().toStdString() + "/other.xml";
     testsupport::writeFile(other, "<SceneModel name='Garage'><PointOfInterest name='Top shelf' position='0 0 1'/>"
