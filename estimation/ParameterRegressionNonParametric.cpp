@@ -69,9 +69,13 @@ PointD ParameterRegression::nadarayaWatsonValue(int index)
     const double xa = samplesPDF[static_cast<size_t>(index)].x;
     double weighted = 0.0;
     double weights = 0.0;
-    for (const PointD& p : samplesPDF) {
-        const double w = statfit::kernelValue(kernelType, (xa - p.x) / h);
-        weighted += w * p.y;
+    // The histogram points lie on an even grid, so the distance of point i
+    // is (index - i) bin widths: taken that way, a neighbour one bandwidth
+    // away is exactly at |u| = 1 instead of a rounding error inside it.
+    for (size_t i = 0; i < samplesPDF.size(); ++i) {
+        const double distance = static_cast<double>(index - static_cast<long long>(i)) * width;
+        const double w = statfit::kernelValue(kernelType, distance / h);
+        weighted += w * samplesPDF[i].y;
         weights += w;
     }
     return PointD(xa, weighted / weights);

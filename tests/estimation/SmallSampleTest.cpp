@@ -169,3 +169,59 @@ TEST(SmallSample, ProcessThroughParameterRegression)
     ASSERT_GE(text.size(), std::string(tail).size());
     EXPECT_EQ(text.substr(text.size() - std::string(tail).size()), tail);
 }
+
+#include <gsl/gsl_randist.h>
+
+#include "platform/CRand.h"
+
+TEST(SmallSample, PairingMatchesPlainGslDraws)
+{
+    // The literal pairing loop with gsl_ran_gaussian: X = m + N(0, s) until
+    // X >= 0 and |y - X - (mean - m)| <= 0.0001, at most 10,000,000 draws
+    // (then the last non-negative draw), plus the rand() jitter. The first
+    // and the fifth target lie below 0, so they take the fallback.
+    const std::vector<double> ys = {5.2, 4.1, 6.3, 5.0, 3.9, 5.7, 4.4, 6.0, 5.5, 12.0};
+    const double m = 2.0, sd = 1.5;
+    smallSampleRegression s;
+    s.setDataSamples(ys);
+    s.setXParameters(GAUSSIAN, vScalar(m, sd, 0.0, 0.0));
+    const std::vector<double> got = SmallSampleProbe(s).xValues();
+
+    double mean = 0.0;
+    for (double y : ys) mean += y;
+    mean /= static_cast<double>(ys.size());
+    const double delta = mean - m;
+    gsl_rng* r = gsl_rng_alloc(gsl_rng_random128_glibc2);
+    platform::crtSrand(1000);
+    std::vector<double> expected;
+    double lastNonNegative = 0.0;
+    for (double y : ys) {
+        double x = 0.0;
+        bool found = false;
+        for (long k = 0; k < 10000000 && !found; ++k) {
+            x = m + gsl_ran_gaussian(r, sd);
+            if (x < 0) continue;
+            lastNonNegative = x;
+            found = std::fabs(y - x - delta) <= 0.0001;
+        }
+        if (!found) x = lastNonNegative;
+        x += (platform::crtRand() % 1000) / 1000.0 - 0.5;
+        expected.push_back(x);
+    }
+    gsl_rng_free(r);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << i;
+}
+
+TEST(SmallSample, ZeroAndNaNSpreadsFinishAtOnce)
+{
+    smallSampleRegression a;
+    a.setDataSamples({1.0, 2.0, 3.0});
+    a.setXParameters(GAUSSIAN, vScalar(2.0, 0.0, 0.0, 0.0));
+    EXPECT_EQ(SmallSampleProbe(a).xValues().size(), 3u);
+    smallSampleRegression b;
+    b.setDataSamples({1.0, 2.0, 3.0});
+    b.setXParameters(GAUSSIAN, vScalar(2.0, std::nan(""), 0.0, 0.0));
+    b.process(-1);
+    EXPECT_TRUE(b.getPDF().empty());
+}
