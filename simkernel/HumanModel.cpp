@@ -213,11 +213,25 @@ void HumanModel::buildGraphics()
             q.makeRotate(osg::Vec3(0, 0, 1), dir);
             const osg::Vec3 centre = dir * static_cast<float>(len * 0.5);
             const float r = static_cast<float>(joint.radius);
-            osg::ref_ptr<osg::Capsule> cap = new osg::Capsule(centre, r, static_cast<float>(std::max(0.0, len - 2 * r)));
-            cap->setRotation(q);
-            xf->addChild(makeShapeGeode(cap.get(), skin, NodeMasks::kHumanMesh, false));
-            osg::ref_ptr<osg::Capsule> col = new osg::Capsule(centre, r * 1.05f, static_cast<float>(std::max(0.0, len - 2 * r)));
-            col->setRotation(q);
+            osg::ref_ptr<osg::Shape> body, col;
+            if (joint.name.find("Torso") != std::string::npos) {
+                // The trunk is wide and shallow: a rounded look would make it a stack of balls.
+                const float w = 2.0f * r, d = 1.2f * r, h = static_cast<float>(len);
+                osg::ref_ptr<osg::Box> b = new osg::Box(centre, w, d, h);
+                b->setRotation(q);
+                osg::ref_ptr<osg::Box> c = new osg::Box(centre, w * 1.05f, d * 1.05f, h);
+                c->setRotation(q);
+                body = b;
+                col = c;
+            } else {
+                osg::ref_ptr<osg::Capsule> c1 = new osg::Capsule(centre, r, static_cast<float>(std::max(0.0, len - 2 * r)));
+                c1->setRotation(q);
+                osg::ref_ptr<osg::Capsule> c2 = new osg::Capsule(centre, r * 1.05f, static_cast<float>(std::max(0.0, len - 2 * r)));
+                c2->setRotation(q);
+                body = c1;
+                col = c2;
+            }
+            xf->addChild(makeShapeGeode(body.get(), skin, NodeMasks::kHumanMesh, false));
             xf->addChild(makeShapeGeode(col.get(), wire, NodeMasks::kHumanCollision, true));
         }
         if (!joint.dofs.empty()) {
