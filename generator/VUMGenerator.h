@@ -58,6 +58,11 @@ protected slots:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Escape asks the same question as the close button.
+    void reject() override;
+    // Closes the parameter plots, the audiogram and the plot window.
+    void closePlotsAndWindow();
+
     void buildDialog();
     void updateGUIData();
     void plotParameter();
