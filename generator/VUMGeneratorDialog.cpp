@@ -434,23 +434,25 @@ void VUMGenerator::sliderMoved()
     updateGUIData();
 }
 
+void VUMGenerator::closePlotsAndWindow()
+{
+    // Plots go with the dialog: parameter plots, the audiogram, the window.
+    if (viewedCount > 0) {
+        showAll = 0;
+        toggleAll();
+    }
+    deleteHearingPlot();
+    if (plotter) plotter->clearPlots();
+}
+
 void VUMGenerator::manageButtonClick(QAbstractButton* button)
 {
     if (!button) return;
     const QString text = button->text();
-    // Plots go with the dialog: parameter plots, the audiogram, the window.
-    auto closePlots = [this]() {
-        if (viewedCount > 0) {
-            showAll = 0;
-            toggleAll();
-        }
-        deleteHearingPlot();
-        if (plotter) plotter->clearPlots();
-    };
     if (text == tr("Save")) {
         calculated = 1;
         if (ask(prompt(), tr("Exit?"), tr("Save Parameters and exit?")) != GeneratorPrompt::Yes) return;
-        closePlots();
+        closePlotsAndWindow();
         accept();
     } else if (text == tr("Cancel")) {
         if (ask(prompt(), tr("Exit?"), tr("Exit VUM Generator?\nChanges will be lost!")) !=
@@ -460,12 +462,20 @@ void VUMGenerator::manageButtonClick(QAbstractButton* button)
             calculated = 0;
             resetToUserPercentage();
         }
-        closePlots();
-        reject();
+        closePlotsAndWindow();
+        QDialog::reject();
     } else if (text == tr("Toggle")) {
         showAll = viewedCount < 1 ? 1 : 0;
         toggleAll();
     }
+}
+
+void VUMGenerator::reject()
+{
+    if (ask(prompt(), tr("Exit?"), tr("Exit VUM Generator?\nChanges will be lost!")) != GeneratorPrompt::Yes)
+        return;
+    closePlotsAndWindow();
+    QDialog::reject();
 }
 
 void VUMGenerator::closeEvent(QCloseEvent* event)
@@ -475,11 +485,7 @@ void VUMGenerator::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (viewedCount > 0) {
-        showAll = 0;
-        toggleAll();
-    }
-    deleteHearingPlot();
-    if (plotter) plotter->clearPlots();
-    QDialog::closeEvent(event);
+    closePlotsAndWindow();
+    QDialog::reject();
+    event->accept();
 }

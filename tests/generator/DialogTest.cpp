@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QTest>
 
 #include <cmath>
 
@@ -407,4 +408,21 @@ TEST(DialogLifetime, ClearMemoryAndDestructionWithOpenPlots)
     delete s;  // and with plots open (under the sanitizers: no use after free)
     DialogSetup t(kThree, 0.8);
     t.button("Toggle")->click();
+}
+
+TEST(DialogButtons, EscapeAsksLikeTheCloseButton)
+{
+    DialogSetup s(kThree, 0.8);
+    s.gen.show();
+    s.button("Toggle")->click();
+    s.prompt.addAnswer(GeneratorPrompt::No);
+    QTest::keyClick(&s.gen, Qt::Key_Escape);
+    EXPECT_TRUE(s.gen.isVisible());
+    ASSERT_EQ(s.prompt.questionCount(), 1);
+    EXPECT_EQ(s.prompt.asked().back().text, "Exit VUM Generator?\nChanges will be lost!");
+    s.prompt.addAnswer(GeneratorPrompt::Yes);
+    QTest::keyClick(&s.gen, Qt::Key_Escape);
+    EXPECT_FALSE(s.gen.isVisible());
+    EXPECT_EQ(s.viewedPlots(), 0);
+    EXPECT_FALSE(s.plotter()->isVisible());
 }
