@@ -27,6 +27,7 @@ public:
     // One step; does nothing without a human model.
     void Run();
     DataConfiguration GetCurrentIkConfiguration() const;
+    int GetChainId() const { return m_chainId; }
     osg::Group* GetOsgRepresentation() const;
 
 private:
