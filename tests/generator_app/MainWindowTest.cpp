@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -238,4 +240,34 @@ TEST(MainWindow, ChoosingAnotherDisabilityEmptiesItsList)
     ASSERT_GT(w.list(1)->count(), 0);
     w.choose(1, "Cataract");
     EXPECT_EQ(w.list(1)->count(), 0);
+}
+
+TEST(MainWindow, InitializeWithThePreselectedEntries)
+{
+    Window w;
+    w.click("Initialize");
+    // "Normal" preselected in every box is what gets loaded.
+    for (VUM_TYPE m : {VUM_MOTOR, VUM_VISION, VUM_HEARING, VUM_COGNITIVE})
+        EXPECT_EQ(w.window.workflow().active(m), 1) << GeneratorWorkflow::modalityName(m);
+}
+
+TEST(MainWindow, CancelledProgressKeepsTheEarlierValues)
+{
+    Window w;
+    w.choose(0, "Stroke");
+    w.click("Initialize");
+    w.click("Process");
+    VUMGenerator* motor = w.window.generatorDialog(VUM_MOTOR);
+    ASSERT_NE(motor, nullptr);
+    const PARAMETER_INFO before = motor->parameterAt(0);
+    motor->hide();
+    // Press the progress dialog's Cancel as soon as the run lets events through.
+    QTimer::singleShot(0, &w.window, [&w]() {
+        for (QProgressDialog* p : w.window.findChildren<QProgressDialog*>()) p->cancel();
+    });
+    w.window.findChild<QSpinBox*>()->setValue(30);
+    w.click("Process");
+    EXPECT_DOUBLE_EQ(motor->parameterAt(0).value, before.value);
+    EXPECT_DOUBLE_EQ(motor->parameterAt(0).percentile, before.percentile);
+    EXPECT_FALSE(motor->isVisible());
 }
