@@ -99,7 +99,11 @@ public:
 
     // --- Assembly --------------------------------------------------------
 
+    // Reads the generic model of the disability (for the cognitive type:
+    // as a persona) into genericModel; clears the persona flag.
     int loadGenericVUM(QString path);
+    // Asks for a persona file ("Select File:") and reads it with a fresh
+    // exporter, which is kept so that saveParameters exports that persona.
     int loadPersona();
     int loadCognitivePersona(QString path);
     int isPersonaLoaded();
@@ -108,6 +112,11 @@ public:
     std::vector<PARAMETER_INFO> getProcessedParameters();
     UserModel getCognitiveModel();
     std::vector<DisabilityInfo> getDisabilities();
+    // Hand-over to the collecting (motor) generator: the disability lists
+    // are appended, the values written with setParameterValue (a record is
+    // added for a name this generator lacks). Vision values that were never
+    // generated are not handed over; the blind-spot area and size pass
+    // their (min, max) range.
     void setVisionParameters(std::vector<PARAMETER_INFO> params, std::vector<DisabilityInfo> list);
     void setHearingParameters(UserModel model, std::vector<DisabilityInfo> list);
     void setCognitiveParameters(UserModel model, std::vector<DisabilityInfo> list);
