@@ -287,6 +287,7 @@ struct RunCase {
     const char* heading;  // the result text starts with it
     std::vector<CurveSpec> curves;
     bool withoutLiterature = false;  // run on a copy of the samples alone
+    const char* disability = "Stroke";
 };
 
 inline void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
@@ -297,7 +298,7 @@ TEST_P(FitWorkbenchRun, FillsTheTextAndPlotsTheMethodsCurvesInOrder)
 {
     const RunCase& c = GetParam();
     std::unique_ptr<WorkingFolder> folder;
-    std::string disability = "Stroke";
+    std::string disability = c.disability;
     if (c.withoutLiterature) {
         folder.reset(new WorkingFolder);
         ASSERT_TRUE(folder->copyDemo("Stroke", std::string(c.parameter) + "_msp.data", "Samples Only"));
@@ -364,7 +365,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"MSP Fit", 2, Qt::darkGray, false, false},
                  {"Literature", 2, Qt::cyan, false, false},
                  {"Fit", 5, Qt::red, false, false},
-                 {"Augmented Samples", 2, Qt::blue, true, false}}},
+                 {"Augmented Samples", 2, Qt::blue, true, false}},
+                false,
+                "Parkinson"},
         RunCase{"HybridWithLiterature", 3, "Velocity", "Regression Hybrid\n\nRegression Result:\nDistribution:\tGaussian\n",
                 {{"MSP Fit", 2, Qt::magenta, false, false},
                  {"Literature", 2, Qt::cyan, false, false},
@@ -400,7 +403,8 @@ TEST(FitWorkbenchRuns, HybridReportWithoutLiteratureHasNoLiteratureBlock)
 
 TEST(FitWorkbenchRuns, CompareAllShowsTheTextWithoutAPlot)
 {
-    Workbench w("Stroke", "Velocity");
+    // Fewer samples: the comparison runs every method.
+    Workbench w("Parkinson", "Velocity");
     w.selectType(4);
     w.process();
     EXPECT_TRUE(w.prompt.criticals.isEmpty());
@@ -446,10 +450,18 @@ TEST(FitWorkbenchRuns, ANewRunReplacesThePlotWindow)
         if (qobject_cast<QwtPlot*>(top)) ++plots;
     EXPECT_EQ(plots, 1);
     EXPECT_TRUE(curves(w.dialog->getPlot())[0]->testRenderHint(QwtPlotItem::RenderAntialiased));
-    // A compare-all run keeps the last plot: it makes none of its own.
+}
+
+TEST(FitWorkbenchRuns, ACompareAllRunKeepsTheLastPlot)
+{
+    Workbench w("Parkinson", "Velocity");
+    w.selectType(0);
+    w.process();
+    QwtPlot* before = w.dialog->getPlot();
+    ASSERT_NE(before, nullptr);
     w.selectType(4);
     w.process();
-    EXPECT_NE(w.dialog->getPlot(), nullptr);
+    EXPECT_EQ(w.dialog->getPlot(), before);
 }
 
 TEST(FitWorkbenchRuns, NoPlottedPointIsUndefinedForAnyDistribution)
@@ -520,7 +532,8 @@ TEST(FitWorkbenchClose, EscapeAsksTheSameQuestion)
 
 TEST(FitWorkbenchClose, ALongRunIgnoresClosingAndASecondProcess)
 {
-    Workbench w("Stroke", "Velocity");
+    // Fewer samples: the comparison runs every method.
+    Workbench w("Parkinson", "Velocity");
     w.dialog->show();
     w.prompt.answer = true;
     w.selectType(4);

@@ -169,8 +169,8 @@ TEST_P(SilentRegressionBlock, ReturnsTheBetterMethodsBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoData, SilentRegressionBlock,
-                         ::testing::Values(BlockCase{"StrokeVelocity", "Stroke", "Velocity", 150},
-                                           BlockCase{"StrokeCadence", "Stroke", "Cadence", 150},
+                         ::testing::Values(BlockCase{"ParkinsonVelocity", "Parkinson", "Velocity", 36},
+                                           BlockCase{"StrokeGaitCycle", "Stroke", "Gait Cycle", 150},
                                            BlockCase{"NormalGaitCycle", "Normal", "Gait Cycle", 240}),
                          [](const ::testing::TestParamInfo<BlockCase>& i) { return i.param.name; });
 
@@ -178,11 +178,11 @@ TEST(SilentRegression, ASecondSilentRunAfterAWindowRunGivesTheSameBlock)
 {
     // The dialog reuses its regression object; stale state must not leak in.
     RecordingPrompt prompt;
-    FitWorkbench d(status("Velocity"), "Stroke");
+    FitWorkbench d(status("Velocity"), "Parkinson");
     d.setPrompt(&prompt);
-    const std::string fresh = d.processSilent("Stroke", "Velocity", "");
+    const std::string fresh = d.processSilent("Parkinson", "Velocity", "");
     d.findChild<QComboBox*>(QStringLiteral("regressionType"))->setCurrentIndex(0);
     d.findChild<QPushButton*>(QStringLiteral("processButton"))->click();
-    EXPECT_EQ(d.processSilent("Stroke", "Velocity", ""), fresh);
+    EXPECT_EQ(d.processSilent("Parkinson", "Velocity", ""), fresh);
     d.setPrompt(nullptr);
 }
