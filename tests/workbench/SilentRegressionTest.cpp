@@ -41,7 +41,9 @@ QString controlState(const FitWorkbench& d)
 
 // "[name]\nt=Parametric\ni=<distribution>\t<count>\t<numbers>\n\n" or
 // "[name]\nt=smallSample\ni=<Y name>\t<a>\t<b>\t<Q name>\t<a>\t<b>\t<w>\n\n".
+// A mixture lists each component's index before its numbers.
 const char* const kNumber = "-?(?:[0-9]+\\.[0-9]+|nan|-?inf)";
+const char* const kNumberOrIndex = "-?(?:[0-9]+(?:\\.[0-9]+)?|nan|inf)";
 
 bool wellFormed(const std::string& block, const std::string& name, int count, std::string* type)
 {
@@ -49,7 +51,7 @@ bool wellFormed(const std::string& block, const std::string& name, int count, st
     const QString names = QStringLiteral("(?:Gaussian|Levy|Gaussian Mixture|Exponential|Uniform|Gamma)");
     const QString num = QLatin1String(kNumber);
     const QRegularExpression parametric(QStringLiteral("^\\[%1\\]\\nt=Parametric\\ni=%2\\t%3\\t(?:%4\\t?)+\\n\\n$")
-                                            .arg(n, names, QString::number(count), num));
+                                            .arg(n, names, QString::number(count), QLatin1String(kNumberOrIndex)));
     const QRegularExpression small(
         QStringLiteral("^\\[%1\\]\\nt=smallSample\\ni=%2\\t%3\\t%3\\t%2\\t%3\\t%3\\t%3\\n\\n$").arg(n, names, num));
     const QString text = QString::fromStdString(block);
