@@ -124,22 +124,29 @@ TEST(Workflow, AnotherMotorDisabilityWithoutFilesStaysInactive)
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.file("out.usi"))));
 }
 
+// An engine whose dialog Save can be pressed without a dialog.
+struct SavableEngine : VUMGeneratorEngine {
+    void save() { calculated = 1; }
+};
+
 TEST(Workflow, ProcessTwiceAfterSavingIsNotRecomputed)
 {
-    Flow f;
-    f.flow.readDisk();
-    ASSERT_TRUE(f.flow.selectByName(VUM_VISION, "Glaucoma"));
-    f.flow.initialize();
-    ASSERT_EQ(f.flow.active(VUM_VISION), 1);
-    ASSERT_EQ(f.flow.process(VUM_VISION, 0.6), GeneratorWorkflow::Calculated);
-    EXPECT_EQ(f.flow.process(VUM_VISION, 0.6), GeneratorWorkflow::Calculated);  // not saved: again
-    // What the dialog's Save does.
-    struct Saver : VUMGeneratorEngine {
-        static void save(VUMGeneratorEngine* e) { static_cast<Saver*>(e)->calculated = 1; }
-    };
-    Saver::save(f.flow.generator(VUM_VISION));
-    EXPECT_EQ(f.flow.process(VUM_VISION, 0.6), GeneratorWorkflow::AlreadyCalculated);
-    EXPECT_EQ(f.flow.process(VUM_VISION, 0.7), GeneratorWorkflow::Calculated);
+    SavableEngine* vision = nullptr;
+    GeneratorWorkflow flow([&vision](VUM_TYPE type) {
+        std::unique_ptr<SavableEngine> g(new SavableEngine());
+        if (type == VUM_VISION) vision = g.get();
+        return std::unique_ptr<VUMGeneratorEngine>(g.release());
+    });
+    flow.readDisk();
+    ASSERT_TRUE(flow.selectByName(VUM_VISION, "Glaucoma"));
+    flow.initialize();
+    ASSERT_EQ(flow.active(VUM_VISION), 1);
+    ASSERT_NE(vision, nullptr);
+    ASSERT_EQ(flow.process(VUM_VISION, 0.6), GeneratorWorkflow::Calculated);
+    EXPECT_EQ(flow.process(VUM_VISION, 0.6), GeneratorWorkflow::Calculated);  // not saved: again
+    vision->save();
+    EXPECT_EQ(flow.process(VUM_VISION, 0.6), GeneratorWorkflow::AlreadyCalculated);
+    EXPECT_EQ(flow.process(VUM_VISION, 0.7), GeneratorWorkflow::Calculated);
 }
 
 TEST(Workflow, CancelledProcessingKeepsTheEarlierValues)
