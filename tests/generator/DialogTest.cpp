@@ -426,3 +426,33 @@ TEST(DialogButtons, EscapeAsksLikeTheCloseButton)
     EXPECT_EQ(s.viewedPlots(), 0);
     EXPECT_FALSE(s.plotter()->isVisible());
 }
+
+TEST(DialogButtons, SaveTakesTheAudiogramAlong)
+{
+    ScriptedGeneratorPrompt prompt;
+    VUMGenerator gen;
+    gen.setPrompt(&prompt);
+    gen.setType(VUM_HEARING);
+    gen.setUserPercentage(0.5);
+    ASSERT_EQ(gen.startDataProcessing(), 1);
+    gen.setData();
+    gen.show();
+    QPushButton* toggle = nullptr;
+    QPushButton* save = nullptr;
+    for (QPushButton* b : gen.findChildren<QPushButton*>()) {
+        if (b->text() == "Toggle") toggle = b;
+        if (b->text() == "Save") save = b;
+    }
+    toggle->click();
+    DataPlotter* plotter = gen.findChild<DataPlotter*>();
+    ASSERT_TRUE(plotter && plotter->isVisible());
+    prompt.addAnswer(GeneratorPrompt::Yes);
+    save->click();
+    EXPECT_FALSE(plotter->isVisible());
+    EXPECT_EQ(plotter->findChild<QwtPlot*>(), nullptr);
+    // Shown again later, the first Toggle opens the audiogram again.
+    gen.show();
+    toggle->click();
+    EXPECT_TRUE(plotter->isVisible());
+    EXPECT_NE(plotter->findChild<QwtPlot*>(), nullptr);
+}
