@@ -272,7 +272,7 @@ TEST(FitWorkbenchErrorsDemo, ParameterWithoutFilesInTheDemoData)
 
 // ---- one run per type on the demo data
 
-struct CurveSpec {
+struct ExpectedCurve {
     const char* title;
     int width;
     Qt::GlobalColor colour;
@@ -285,7 +285,7 @@ struct RunCase {
     int type;
     const char* parameter;
     const char* heading;  // the result text starts with it
-    std::vector<CurveSpec> curves;
+    std::vector<ExpectedCurve> curves;
     bool withoutLiterature = false;  // run on a copy of the samples alone
     const char* disability = "Stroke";
 };
@@ -328,11 +328,11 @@ TEST_P(FitWorkbenchRun, FillsTheTextAndPlotsTheMethodsCurvesInOrder)
     EXPECT_EQ(plot->plotLayout()->legendPosition(), QwtPlot::BottomLegend);
 
     QStringList expected;
-    for (const CurveSpec& s : c.curves) expected << QLatin1String(s.title);
+    for (const ExpectedCurve& s : c.curves) expected << QLatin1String(s.title);
     ASSERT_EQ(titles(plot), expected);
     const std::vector<QwtPlotCurve*> drawn = curves(plot);
     for (size_t i = 0; i < drawn.size(); ++i) {
-        const CurveSpec& s = c.curves[i];
+        const ExpectedCurve& s = c.curves[i];
         SCOPED_TRACE(s.title);
         EXPECT_EQ(drawn[i]->pen().width(), s.width);
         EXPECT_EQ(drawn[i]->pen().color(), QColor(s.colour));
