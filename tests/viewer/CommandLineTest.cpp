@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct ArgCase {
     const char* value;
     const char* printed;
 };
+
+void PrintTo(const ArgCase& c, std::ostream* os) { *os << c.name; }
 
 class FindArgumentTest : public ::testing::TestWithParam<ArgCase> {};
 
@@ -72,6 +75,8 @@ struct TypeCase {
     const char* path;
     Cal3DModule::ModelType type;
 };
+
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.path; }
 
 class AvatarTypeTest : public ::testing::TestWithParam<TypeCase> {};
 

@@ -24,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -122,6 +125,8 @@ struct MaskCase {
     unsigned int off;
 };
 
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.text; }
+
 class CullMaskTest : public MainWindowFixture, public ::testing::WithParamInterface<MaskCase> {};
 
 TEST_P(CullMaskTest, ToggleSetsAndClearsBits)
@@ -156,7 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"Show DoF chains", 0x3000090, 0x1000090},
                       MaskCase{"Show Hand Gesture Recognition Graphics", 0x9000090, 0x1000090},
                       MaskCase{"Show Labels", 0x5000090, 0x1000090}),
-    [](const ::testing::TestParamInfo<MaskCase>& i) { return "action" + std::to_string(i.index); });
+    [](const ::testing::TestParamInfo<MaskCase>& i) {
+        std::string name;
+        for (const char* p = i.param.text; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });
 
 TEST_F(MainWindowFixture, AllSwitchesOnGiveTheUnionAndKeepTheAlwaysOnBit)
 {

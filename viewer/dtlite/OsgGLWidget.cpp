@@ -20,6 +20,8 @@ OsgGLWidget::OsgGLWidget(Window* window, QWidget* parent) : QOpenGLWidget(parent
 
 OsgGLWidget::~OsgGLWidget()
 {
+    // The base class destroys the context after this part is gone: no callback then.
+    disconnect(m_contextGone);
     // Release the scene's GL objects while our context still exists.
     if (context()) {
         makeCurrent();
@@ -36,7 +38,8 @@ void OsgGLWidget::contextAboutToGo()
 
 void OsgGLWidget::initializeGL()
 {
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this]() {
+    disconnect(m_contextGone);
+    m_contextGone = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this]() {
         makeCurrent();
         contextAboutToGo();
         doneCurrent();

@@ -39,6 +39,7 @@ private:
     static int buttonOf(Qt::MouseButton b);
 
     Window* m_window;
+    QMetaObject::Connection m_contextGone;
     unsigned long m_paints = 0;
 };
 
