@@ -109,6 +109,31 @@ void radixSortIndices(const std::vector<double>& keys, std::vector<uint32_t>& or
     }
 }
 
+// The distance sum of one Gaussian candidate: the same operations in the
+// same order as theoreticalDensity, the trapezoid area and the distance.
+// The loops without calls are vectorised (IEEE division and multiplication
+// give the same result in vector registers; the sums stay sequential).
+__attribute__((optimize("tree-vectorize"))) double gaussianCandidateSum(
+    const double* xs, const double* ds, const double* gaps, double* y, double* terms, size_t K, double u,
+    double tv, double nm)
+{
+    for (size_t k = 0; k < K; ++k) {
+        const double d = xs[k] - u;
+        y[k] = -(d * d) / tv;
+    }
+    // Below -746 the exponential rounds to +0 exactly: no call.
+    for (size_t k = 0; k < K; ++k) y[k] = y[k] < -746.0 ? 0.0 : std::exp(y[k]);
+    for (size_t k = 0; k < K; ++k) y[k] = y[k] / nm;
+    for (size_t k = 1; k < K; ++k) terms[k] = gaps[k] * (y[k - 1] + y[k]) / 2.0;
+    double area = 0.0;
+    for (size_t k = 1; k < K; ++k) area += terms[k];
+    for (size_t k = 0; k < K; ++k) terms[k] = std::fabs(y[k] / area - ds[k]);
+    double sum = 0.0;
+    for (size_t k = 0; k < K; ++k)
+        if (ds[k] != 0.0) sum += terms[k];
+    return sum;
+}
+
 double divideByArea(PDF& curve)
 {
     const double area = statfit::trapezoidArea(curve);
@@ -368,22 +393,8 @@ void ParameterRegression::processHybridRegression()
                 const double nm = norm[static_cast<size_t>(j)];
                 // The densities first, then the sums: the sums then stay in
                 // registers instead of being saved around every exp call.
-                // Loops without calls vectorise; the divisions cost as much
-                // as the exponentials.
-                double* yk = y.data();
-                for (size_t k = 0; k < K; ++k) {
-                    const double d = xs[k] - u;
-                    yk[k] = -(d * d) / tv;
-                }
-                for (size_t k = 0; k < K; ++k) yk[k] = std::exp(yk[k]);
-                for (size_t k = 0; k < K; ++k) yk[k] = yk[k] / nm;
-                for (size_t k = 1; k < K; ++k) terms[k] = gaps[k] * (yk[k - 1] + yk[k]) / 2.0;
-                double area = 0.0;
-                for (size_t k = 1; k < K; ++k) area += terms[k];
-                for (size_t k = 0; k < K; ++k) terms[k] = std::fabs(yk[k] / area - ds[k]);
-                double sum = 0.0;
-                for (size_t k = 0; k < K; ++k)
-                    if (ds[k] != 0.0) sum += terms[k];
+                const double sum = gaussianCandidateSum(xs.data(), ds.data(), gaps.data(), y.data(), terms.data(),
+                                                        K, u, tv, nm);
                 const double e = sum / static_cast<double>(nonZero);
                 row[j] = std::isnan(e) ? kRejectedError : e;
             }
