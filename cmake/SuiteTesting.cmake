@@ -21,20 +21,18 @@ function(suite_add_gtest name)
     target_compile_definitions(${name} PRIVATE SUITE_TEST_GUI=1)
   endif()
   set(platform offscreen)
-  set(leaks 1)
   if(ARG_GL)
     set(platform xcb)
-    # Mesa's software GL driver keeps a few bytes for the life of the process
-    # with no frames LeakSanitizer can attribute; leaks of our own code are
-    # caught by the offscreen suites, which exercise the same classes.
-    set(leaks 0)
+    target_compile_definitions(${name} PRIVATE SUITE_TEST_GL=1)
   endif()
+  # The sanitizer hooks in the test main must be visible to the runtime.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   suite_warnings(${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=${platform};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=${leaks}:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
       TIMEOUT 600)
 endfunction()

@@ -12,11 +12,27 @@
 #include <QCoreApplication>
 #endif
 
-// Leaks that belong to Qt's platform plugins, fontconfig and the GL stack, not
-// to the suite. Built into the binary (and not only passed through the test
-// environment) because ctest lists the tests of a binary without that
-// environment.
-extern "C" const char* __lsan_default_suppressions()
+// Sanitizer settings live in the binary rather than in the test environment:
+// ctest lists the tests of a binary without that environment, and a list of
+// variables does not survive the test-discovery properties intact.
+// Leaks that belong to Qt's platform plugins, fontconfig and the GL stack are
+// not the suite's. Mesa's software GL driver keeps a few bytes for the life of
+// the process with no frames LeakSanitizer can attribute, so the GL binaries
+// do not check leaks; the offscreen suites exercise the same classes.
+#define SUITE_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used))
+
+SUITE_SANITIZER_HOOK const char* __asan_default_options()
+{
+#ifdef SUITE_TEST_GL
+    return "detect_leaks=0:abort_on_error=0";
+#else
+    return "detect_leaks=1:abort_on_error=0";
+#endif
+}
+
+SUITE_SANITIZER_HOOK const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+
+SUITE_SANITIZER_HOOK const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig\n"
            "leak:libQt5Gui\n"
