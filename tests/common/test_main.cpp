@@ -32,6 +32,8 @@ SUITE_SANITIZER_HOOK const char* __asan_default_options()
 
 SUITE_SANITIZER_HOOK const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
+SUITE_SANITIZER_HOOK const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 SUITE_SANITIZER_HOOK const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig\n"
