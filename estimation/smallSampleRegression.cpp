@@ -782,6 +782,15 @@ int smallSampleRegression::process(int qType)
     return 0;
 }
 
+// Divides a curve by its trapezoid area; a curve without a positive finite
+// area or with an undefined point is emptied, so callers never see NaN.
+static void normaliseOrClear(PDF& curve)
+{
+    const double area = statfit::trapezoidArea(curve);
+    for (PointD& p : curve) p.y /= area;
+    if (!(area > 0.0) || !std::isfinite(area) || !statfit::curveIsFinite(curve)) curve.clear();
+}
+
 void smallSampleRegression::createPDF()
 {
     mixturePDF.clear();
@@ -794,10 +803,8 @@ void smallSampleRegression::createPDF()
         const double x = x0 + i * step;
         mixturePDF[static_cast<size_t>(i)] = PointD(x, getP_Value(x, mixtureWeight, false));
     }
-    const double area = statfit::trapezoidArea(mixturePDF);
-    for (PointD& p : mixturePDF) p.y /= area;
     // A zero spread or a constant sample list give no density.
-    if (!(area > 0.0) || !std::isfinite(area) || !statfit::curveIsFinite(mixturePDF)) mixturePDF.clear();
+    normaliseOrClear(mixturePDF);
 }
 
 PDF smallSampleRegression::curveOnResultRange(int type, const vScalar& parameters) const
@@ -811,9 +818,7 @@ PDF smallSampleRegression::curveOnResultRange(int type, const vScalar& parameter
         const double x = x0 + i * step;
         curve[static_cast<size_t>(i)] = PointD(x, getPDFValue(type, parameters, x));
     }
-    const double area = statfit::trapezoidArea(curve);
-    for (PointD& p : curve) p.y /= area;
-    if (!(area > 0.0) || !std::isfinite(area) || !statfit::curveIsFinite(curve)) curve.clear();
+    normaliseOrClear(curve);
     return curve;
 }
 

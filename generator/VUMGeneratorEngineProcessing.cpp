@@ -80,6 +80,23 @@ bool nonNegativeSupport(DISTRIBUTION_TYPE t)
     return t == EXPONENTIAL || t == GAMMA;
 }
 
+// Keeps a parameter's curves, or disables it when the density gave no usable
+// cumulative curve (the parameter cannot be estimated).
+void storeCurves(PARAMETER_INFO& info, const QVector<QPointF>& pdf, const QVector<QPointF>& cdf,
+                 VUMGeneratorEngine::ProcessingSummary& summary)
+{
+    if (cdf.isEmpty()) {
+        info.enabled = false;
+        info.pdf.clear();
+        info.cdf.clear();
+        summary.disabled.push_back(info.name);
+    } else {
+        info.pdf = pdf;
+        info.cdf = cdf;
+        ++summary.processed;
+    }
+}
+
 }  // namespace
 
 void VUMGeneratorEngine::setUserPercentage(double p)
@@ -295,18 +312,7 @@ int VUMGeneratorEngine::processMotor(std::vector<PARAMETER_INFO>& work, const Pr
         if (progress && !progress(done, total, info.name)) return -1;
         const bool byRegression = info.infoLoaded == 0 || info.forceRegression == 1;
         QVector<QPointF> pdf = byRegression ? regressionDensity(regression, info) : informationDensity(info);
-        QVector<QPointF> cdf = cumulativeCurve(pdf);
-        if (cdf.isEmpty()) {
-            // No usable curve: the parameter cannot be estimated.
-            info.enabled = false;
-            info.pdf.clear();
-            info.cdf.clear();
-            summary.disabled.push_back(info.name);
-        } else {
-            info.pdf = pdf;
-            info.cdf = cdf;
-            ++summary.processed;
-        }
+        storeCurves(info, pdf, cumulativeCurve(pdf), summary);
         // Also after a failed data step, so nothing of this parameter (bin
         // count, literature data) carries over to the next one.
         regression.resetData();
@@ -349,17 +355,7 @@ int VUMGeneratorEngine::processVision(std::vector<PARAMETER_INFO>& work, const P
                 pdf = createPDFFromInfo(info.distribution, info.distParams, fallback);
             }
         }
-        QVector<QPointF> cdf = cumulativeCurve(pdf);
-        if (cdf.isEmpty()) {
-            info.enabled = false;
-            info.pdf.clear();
-            info.cdf.clear();
-            summary.disabled.push_back(info.name);
-        } else {
-            info.pdf = pdf;
-            info.cdf = cdf;
-            ++summary.processed;
-        }
+        storeCurves(info, pdf, cumulativeCurve(pdf), summary);
         ++done;
     }
     if (progress) progress(total, total, std::string());
