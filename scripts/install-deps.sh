@@ -10,6 +10,7 @@ PACKAGES=(
   libtinyxml-dev libopenscenegraph-dev openscenegraph libode-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxml2-utils clang libclang-rt-14-dev desktop-file-utils locales
+  libompl-dev libfcl-dev libeigen3-dev libespeak-ng-dev doxygen
 )
 
 missing=()
