@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
 #include <memory>
@@ -17,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QStandardItem;
 class QStandardItemModel;
 class QTreeView;
 class QwtPlot;
@@ -69,6 +71,10 @@ private:
     void replot(int index);
     void closeAllPlots();
     void deleteHearingPlot();
+    // After new values: every open plot shows the new curve and value, and
+    // a plot of a parameter that lost its curve closes.
+    void refreshOpenPlots();
+    QList<QStandardItem*> rowFor(int index, const QString& valueText) const;
 
     // Dialog state.
     int selectedParameter;
@@ -83,6 +89,7 @@ private:
     // Widgets (owned by the dialog through Qt's parent chain).
     QStandardItemModel* listModel;
     QTreeView* listView;
+    QLabel* levelNote;
     QGroupBox* parametersGroup;
     QCheckBox* lockCheck;
     QCheckBox* viewPlotCheck;

@@ -42,6 +42,16 @@ const char* const kBandLabels[VUMGeneratorEngine::kBandCount] = {"0250 Hz", "050
                                                                    "2000 Hz", "4000 Hz", "8000 Hz"};
 const double kBandFrequencies[VUMGeneratorEngine::kBandCount] = {250, 500, 1000, 2000, 4000, 8000};
 
+// The value list: the first two columns are the list's own; units and the
+// value's place in its population say what the number means.
+constexpr int kColumnCount = 4;
+
+QStringList columnTitles()
+{
+    return {VUMGenerator::tr("Parameter Name"), VUMGenerator::tr("Value"), VUMGenerator::tr("Units"),
+            VUMGenerator::tr("Group below")};
+}
+
 GeneratorPrompt::Answer ask(GeneratorPrompt* prompt, const QString& title, const QString& text)
 {
     return prompt ? prompt->question(title, text, GeneratorPrompt::YesNo) : GeneratorPrompt::No;
@@ -98,8 +108,8 @@ void VUMGenerator::buildDialog()
     setWindowTitle(tr("VUM Generator"));
     setWindowIcon(QIcon(QStringLiteral("./images/orvane-logo.ico")));
 
-    listModel = new QStandardItemModel(0, 2, this);
-    listModel->setHorizontalHeaderLabels({tr("Parameter Name"), tr("Value")});
+    listModel = new QStandardItemModel(0, kColumnCount, this);
+    listModel->setHorizontalHeaderLabels(columnTitles());
     listView = new QTreeView(this);
     listView->setRootIsDecorated(false);
     listView->setAlternatingRowColors(true);
@@ -112,7 +122,7 @@ void VUMGenerator::buildDialog()
     listView->header()->setStretchLastSection(true);
     // Parameter names run to "Spectral Sensitivity Middle Value": room
     // enough to read them next to their values.
-    listView->setMinimumSize(360, 260);
+    listView->setMinimumSize(460, 260);
     connect(listView, &QTreeView::clicked, this, &VUMGenerator::parameterSelected);
 
     lockCheck = new QCheckBox(tr("Lock"), this);
@@ -161,18 +171,42 @@ void VUMGenerator::buildDialog()
     buttons->addWidget(toggleButton);
     buttons->addWidget(cancelButton);
 
+    // What the levels and the "Group below" column mean, for this run. Built
+    // last, inside its own box, so the adjust label stays the dialog's
+    // first label.
+    QWidget* noteBox = new QWidget(this);
+    levelNote = new QLabel(noteBox);
+    levelNote->setWordWrap(true);
+    QVBoxLayout* noteLayout = new QVBoxLayout(noteBox);
+    noteLayout->setContentsMargins(0, 0, 0, 0);
+    noteLayout->addWidget(levelNote);
+
     QVBoxLayout* layout = new QVBoxLayout(this);
+    layout->addWidget(noteBox);
     layout->addWidget(listView, 1);
     layout->addWidget(parametersGroup);
     layout->addLayout(buttons);
-    resize(420, 560);
+    resize(520, 600);
+}
+
+QList<QStandardItem*> VUMGenerator::rowFor(int index, const QString& valueText) const
+{
+    const PARAMETER_INFO& p = parameters[static_cast<size_t>(index)];
+    const double below = shareBelow(index);
+    QList<QStandardItem*> row;
+    row << new QStandardItem(tr(p.name.c_str())) << new QStandardItem(valueText)
+        << new QStandardItem(QString::fromStdString(parameterUnits(index)))
+        << new QStandardItem(below < 0.0 ? QString() : QString::number(100.0 * below, 'f', 1) + QStringLiteral(" %"));
+    row[3]->setToolTip(tr("Share of the disability group whose value lies below this one"));
+    for (QStandardItem* item : row) item->setEditable(false);
+    return row;
 }
 
 void VUMGenerator::setData()
 {
     listModel->clear();
-    listModel->setColumnCount(2);
-    listModel->setHorizontalHeaderLabels({tr("Parameter Name"), tr("Value")});
+    listModel->setColumnCount(kColumnCount);
+    listModel->setHorizontalHeaderLabels(columnTitles());
     if (type == VUM_MOTOR || type == VUM_VISION) {
         for (int i = static_cast<int>(parameters.size()) - 1; i >= 0; --i) {
             const PARAMETER_INFO& p = parameters[static_cast<size_t>(i)];
@@ -183,19 +217,16 @@ void VUMGenerator::setData()
             if (p.value == -1.0 && (p.name == "Blind Spot Area" || p.name == "Blind Spot Size"))
                 valueText = QString::number(p.distParams.first, 'f', 3) + QStringLiteral(" - ") +
                             QString::number(p.distParams.second, 'f', 3);
-            QStandardItem* name = new QStandardItem(tr(p.name.c_str()));
-            QStandardItem* value = new QStandardItem(valueText);
-            name->setEditable(false);
-            value->setEditable(false);
-            listModel->insertRow(0, {name, value});
+            listModel->insertRow(0, rowFor(i, valueText));
         }
     } else if (type == VUM_HEARING) {
         for (int k = 0; k < kBandCount; ++k) {
-            QStandardItem* name = new QStandardItem(tr(kBandLabels[k]));
-            QStandardItem* value = new QStandardItem(QString::number(bandValue[k], 'f', 3));
-            name->setEditable(false);
-            value->setEditable(false);
-            listModel->appendRow({name, value});
+            QList<QStandardItem*> row;
+            row << new QStandardItem(tr(kBandLabels[k]))
+                << new QStandardItem(QString::number(bandValue[k], 'f', 3))
+                << new QStandardItem(QStringLiteral("dB")) << new QStandardItem();
+            for (QStandardItem* item : row) item->setEditable(false);
+            listModel->appendRow(row);
         }
     }
     listView->setModel(listModel);
@@ -204,6 +235,50 @@ void VUMGenerator::setData()
     // the longest name so none is cut short.
     listView->resizeColumnToContents(0);
     listView->setColumnWidth(0, std::max(120, listView->columnWidth(0) + 12));
+    for (int c = 1; c < kColumnCount; ++c) listView->resizeColumnToContents(c);
+
+    const double level = perParameterLevel();
+    if (type == VUM_MOTOR && level > 0.0)
+        levelNote->setText(explainPercentage(settedUserPercentage(), processingType == 1 ? getEnabledCount() : 1));
+    else if (type == VUM_VISION && level > 0.0)
+        levelNote->setText(tr("Each value is set where %1 % of the group do as well or better.")
+                               .arg(QString::number(100.0 * level, 'f', 1)));
+    else
+        levelNote->clear();
+    levelNote->setVisible(!levelNote->text().isEmpty());
+    refreshOpenPlots();
+}
+
+void VUMGenerator::refreshOpenPlots()
+{
+    for (int i = 0; i < parameterCount(); ++i) {
+        PARAMETER_INFO& p = parameters[static_cast<size_t>(i)];
+        if (!p.plot) continue;
+        if (!p.enabled || p.pdf.isEmpty()) {
+            if (plotter) plotter->removePlot(p.plot);
+            delete p.plot;
+            p.plot = nullptr;
+            p.curve = nullptr;
+            p.viewed = 0;
+            viewedCount = std::max(0, viewedCount - 1);
+            continue;
+        }
+        for (QwtPlotItem* item : p.plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+            QwtPlotCurve* curve = static_cast<QwtPlotCurve*>(item);
+            if (curve != p.curve) curve->setSamples(p.pdf);
+        }
+        p.marker = markerFor(i);
+        if (p.curve) p.curve->setSamples(p.marker);
+        p.plot->replot();
+    }
+    if (hearingPlot && hearingCurve) {
+        QVector<QPointF> affected;
+        affected.append(QPointF(100, 0));
+        for (int k = 0; k < kBandCount; ++k) affected.append(QPointF(kBandFrequencies[k], bandValue[k]));
+        affected.append(QPointF(10000, 0));
+        hearingCurve->setSamples(affected);
+        hearingPlot->replot();
+    }
 }
 
 void VUMGenerator::updateGUIData()

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 #include "CIniFile.h"
@@ -393,14 +394,17 @@ int VUMGeneratorEngine::isPersonaLoaded()
     return personaLoaded;
 }
 
-void VUMGeneratorEngine::loadAnthropometricModel()
+int VUMGeneratorEngine::loadAnthropometricModel()
 {
     usiXMLExporter& ex = ensureExporter();
     QString file;
     if (prompt_)
         file = prompt_->openFileName(tr("Select File:"), QString::fromLatin1(kAnthropometricFolder),
                                      QString::fromLatin1(kModelFilter));
-    ex.loadAnthropometricsModel(file);
+    anthropometricFile = file;
+    // Read even for an empty path, as the exporter expects; it refuses it.
+    const int read = ex.loadAnthropometricsModel(file);
+    return !file.isEmpty() && read == 1 ? 1 : 0;
 }
 
 UserModel VUMGeneratorEngine::getProcessedModel()
@@ -454,6 +458,11 @@ void VUMGeneratorEngine::setCognitiveParameters(UserModel model, std::vector<Dis
 {
     disabilities.insert(disabilities.end(), list.begin(), list.end());
     actrModels = model.actrModel;
+}
+
+void VUMGeneratorEngine::clearHandedOverDisabilities()
+{
+    disabilities.clear();
 }
 
 bool VUMGeneratorEngine::isGeneratedValue(double value)
@@ -523,6 +532,74 @@ QVector<QPointF> VUMGeneratorEngine::markerFor(int index) const
     for (const QPointF& pt : p.pdf) top = std::max(top, pt.y());
     marker.append(QPointF(p.value, top));
     return marker;
+}
+
+std::string VUMGeneratorEngine::parameterUnits(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(parameters.size())) return std::string();
+    const std::string& name = parameters[static_cast<size_t>(index)].name;
+    for (int k = 0; k < kBandCount; ++k)
+        if (name == kBandNames[k]) return "dB";
+    auto known = [](const std::string& u) { return !u.empty() && u != "null"; };
+    for (const MODEL_PARAMETER* entry : boundEntries(genericModel, name))
+        if (known(entry->measureUnits)) return entry->measureUnits;
+    // A generic model that leaves the unit open: the unit the document
+    // writer would give the value.
+    static const UserModel defaults = [] {
+        usiXMLExporter ex;
+        ex.initializeExtractor();
+        return ex.getDefaultModel();
+    }();
+    for (const MODEL_PARAMETER* entry : boundEntries(defaults, name))
+        if (known(entry->measureUnits)) return entry->measureUnits;
+    return std::string();
+}
+
+double VUMGeneratorEngine::shareBelow(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(parameters.size())) return -1.0;
+    const PARAMETER_INFO& p = parameters[static_cast<size_t>(index)];
+    const QVector<QPointF>& cdf = p.cdf;
+    if (cdf.isEmpty() || !isGeneratedValue(p.value)) return -1.0;
+    const double x = p.value;
+    if (x <= cdf.front().x()) return cdf.size() == 1 ? 1.0 : 0.0;
+    if (x >= cdf.back().x()) return 1.0;
+    // The running sum puts each point's mass at its x: interpolate between
+    // the two grid points around the value.
+    for (int i = 1; i < cdf.size(); ++i) {
+        if (x <= cdf[i].x()) {
+            const QPointF& lo = cdf[i - 1];
+            const QPointF& hi = cdf[i];
+            const double t = (x - lo.x()) / (hi.x() - lo.x());
+            return std::min(1.0, std::max(0.0, lo.y() + t * (hi.y() - lo.y())));
+        }
+    }
+    return 1.0;
+}
+
+QString VUMGeneratorEngine::explainPercentage(double p, int n)
+{
+    const QString percent = QString::number(100.0 * p, 'f', 0);
+    if (n < 1 || !std::isfinite(p) || p <= 0.0 || p >= 1.0)
+        return tr("A %1 % user: each of the N parameters is set where %1 %^(1/N) of the group "
+                  "do as well or better, so that, taking the parameters as independent, %1 % of the "
+                  "group do as well or better in all of them.")
+            .arg(percent);
+    const double level = std::pow(p, 1.0 / n);
+    return tr("A %1 % user: each of the %2 parameters is set where %3 % of the group do as well or "
+              "better (%4^(1/%2)), so that, taking the parameters as independent, %1 % do as well or "
+              "better in all of them.")
+        .arg(percent)
+        .arg(n)
+        .arg(QString::number(100.0 * level, 'f', 1))
+        .arg(QString::number(p, 'g', 3));
+}
+
+double VUMGeneratorEngine::perParameterLevel() const
+{
+    if (enabledCount < 1 || !std::isfinite(userPercentage)) return -1.0;
+    if (type == VUM_MOTOR && processingType == 1) return std::pow(userPercentage, 1.0 / enabledCount);
+    return userPercentage;
 }
 
 void VUMGeneratorEngine::setLocked(int index, int locked)

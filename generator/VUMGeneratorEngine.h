@@ -107,7 +107,13 @@ public:
     int loadPersona();
     int loadCognitivePersona(QString path);
     int isPersonaLoaded();
-    void loadAnthropometricModel();
+    // Asks for an anthropometric model file and reads it. 1 when a file was
+    // chosen and read without error; 0 when the dialog was cancelled or the
+    // file could not be read (lastAnthropometricFile() names it).
+    int loadAnthropometricModel();
+    // The file the last loadAnthropometricModel() was given (empty when the
+    // dialog was cancelled).
+    QString lastAnthropometricFile() const { return anthropometricFile; }
     UserModel getProcessedModel();
     std::vector<PARAMETER_INFO> getProcessedParameters();
     UserModel getCognitiveModel();
@@ -120,6 +126,10 @@ public:
     void setVisionParameters(std::vector<PARAMETER_INFO> params, std::vector<DisabilityInfo> list);
     void setHearingParameters(UserModel model, std::vector<DisabilityInfo> list);
     void setCognitiveParameters(UserModel model, std::vector<DisabilityInfo> list);
+    // Forgets the disabilities handed over so far. The collecting generator
+    // is handed the other modalities' lists before every export; without
+    // this a second export of the same run would list them twice.
+    void clearHandedOverDisabilities();
 
     // --- Read-out and dialog support (no widgets) -------------------------
 
@@ -144,6 +154,22 @@ public:
     // whole number; -1 for an index out of range or a parameter without a
     // cumulative curve.
     double generatedValue(int index, double p);
+    // The unit of parameter i as the generic model states it (the default
+    // values' unit when the model leaves it open); "dB" for hearing bands;
+    // empty when unknown.
+    std::string parameterUnits(int index) const;
+    // The share (0..1) of the disability group whose value lies below the
+    // generated value of parameter i, read from its cumulative curve; -1
+    // when the parameter has no curve or no value.
+    double shareBelow(int index) const;
+    // The level each parameter is generated at for the user percentage:
+    // p^(1/N) over the N enabled parameters for joint generation, p
+    // otherwise; -1 before anything is enabled.
+    double perParameterLevel() const;
+    // What "p of users" means for joint generation over n parameters, in
+    // one line for the window and the help text: p^(1/n) per parameter.
+    // n < 1: the rule without the figure.
+    static QString explainPercentage(double p, int n);
     // The stick drawn in a parameter's plot: (value, highest density).
     QVector<QPointF> markerFor(int index) const;
     void setLocked(int index, int locked);
@@ -232,4 +258,5 @@ protected:
 
     GeneratorPrompt* prompt_;
     ProcessingSummary summary;
+    QString anthropometricFile;
 };

@@ -211,6 +211,9 @@ int GeneratorWorkflow::exportModel(const QString& path)
     VUMGeneratorEngine* vision = modalities[VUM_VISION].generator.get();
     VUMGeneratorEngine* hearing = modalities[VUM_HEARING].generator.get();
     VUMGeneratorEngine* cognitive = modalities[VUM_COGNITIVE].generator.get();
+    // Each export hands the other modalities over afresh; what an earlier
+    // export of the same run handed over must not be listed again.
+    motor.clearHandedOverDisabilities();
     if (modalities[VUM_VISION].active && vision)
         motor.setVisionParameters(vision->getProcessedParameters(), vision->getDisabilities());
     if (modalities[VUM_HEARING].active && hearing)

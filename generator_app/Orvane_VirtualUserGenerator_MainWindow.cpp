@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -62,7 +63,7 @@ Orvane_VirtualUserGenerator_MainWindow::Orvane_VirtualUserGenerator_MainWindow(Q
       generatorPrompt(nullptr),
       processingType(1),
       motorCombo(nullptr), visionCombo(nullptr), hearingCombo(nullptr), cognitiveCombo(nullptr),
-      percentBox(nullptr), initializeButton(nullptr), processButton(nullptr), exportButton(nullptr),
+      percentBox(nullptr), percentNote(nullptr), initializeButton(nullptr), processButton(nullptr), exportButton(nullptr),
       anthropometricsButton(nullptr), personaButton(nullptr), buttonGroup(nullptr),
       motorList(nullptr), visionList(nullptr), hearingList(nullptr)
 {
@@ -133,6 +134,17 @@ void Orvane_VirtualUserGenerator_MainWindow::buildWidgets()
     percentBox->setSingleStep(1);
     percentBox->setValue(75);
     leftLayout->addWidget(percentBox);
+    // "75 % of users" is a joint share over every parameter, not the level
+    // of each one: say so where the share is chosen.
+    percentNote = new QLabel(left);
+    percentNote->setWordWrap(true);
+    QFont noteFont = percentNote->font();
+    noteFont.setPointSizeF(noteFont.pointSizeF() > 2 ? noteFont.pointSizeF() - 1 : noteFont.pointSizeF());
+    percentNote->setFont(noteFont);
+    leftLayout->addWidget(percentNote);
+    connect(percentBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &Orvane_VirtualUserGenerator_MainWindow::updatePercentNote);
+    updatePercentNote();
 
     initializeButton = new QPushButton(tr("Initialize"), left);
     processButton = new QPushButton(tr("Process"), left);
@@ -259,6 +271,17 @@ void Orvane_VirtualUserGenerator_MainWindow::initializeGenerators()
         for (const std::string& name : flow.enabledNames(m)) list->addItem(QString::fromStdString(name));
     }
     status(tr("User Generator Initialized."));
+    updatePercentNote();
+}
+
+void Orvane_VirtualUserGenerator_MainWindow::updatePercentNote()
+{
+    if (!percentNote || !percentBox) return;
+    const VUMGeneratorEngine* motor = flow.generator(VUM_MOTOR);
+    int n = motor && motor->getEnabledCount() > 0 ? motor->getEnabledCount()
+                                                  : static_cast<int>(flow.enabledNames(VUM_MOTOR).size());
+    if (processingType != 1) n = 1;
+    percentNote->setText(VUMGeneratorEngine::explainPercentage(percentBox->value() / 100.0, n));
 }
 
 void Orvane_VirtualUserGenerator_MainWindow::processOne(VUM_TYPE modality, double f,
@@ -329,14 +352,25 @@ void Orvane_VirtualUserGenerator_MainWindow::processGenerators()
     processOne(VUM_VISION, f, tr("Vision Parameters' Values Calculated."));
     if (flow.active(VUM_COGNITIVE)) flow.process(VUM_COGNITIVE, f);
     processOne(VUM_HEARING, f, tr("Hearing Parameters' Values Calculated."));
+    updatePercentNote();
 }
 
 void Orvane_VirtualUserGenerator_MainWindow::loadAnthropometrics()
 {
     VUMGeneratorEngine* g = flow.generator(VUM_MOTOR);
     if (!flow.active(VUM_MOTOR) || !g) return;
-    g->loadAnthropometricModel();
-    status(tr("Anthropometric Model Loaded!"));
+    if (g->loadAnthropometricModel() == 1) {
+        status(tr("Anthropometric Model Loaded!"));
+        return;
+    }
+    const QString file = g->lastAnthropometricFile();
+    if (file.isEmpty()) {
+        status(tr("No anthropometric model loaded: no file was chosen."));
+        return;
+    }
+    const QString text = tr("Could not load the anthropometric model \"%1\".").arg(file);
+    status(text);
+    prompt->critical(tr("Error"), text);
 }
 
 QString Orvane_VirtualUserGenerator_MainWindow::askExportName()

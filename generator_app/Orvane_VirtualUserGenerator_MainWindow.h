@@ -14,6 +14,7 @@ class QCloseEvent;
 class QComboBox;
 class QListWidget;
 class QPushButton;
+class QLabel;
 class QSpinBox;
 class GeneratorPrompt;
 class VUMGenerator;
@@ -65,6 +66,9 @@ private:
     QString askExportName();
     void status(const QString& text);
     QListWidget* listFor(VUM_TYPE modality) const;
+    // The one-line meaning of the chosen percentage, with the per-parameter
+    // level once the motor parameters are known.
+    void updatePercentNote();
 
     GeneratorWorkflow flow;
     std::shared_ptr<RememberingPrompt::FolderMemory> folders;
@@ -84,6 +88,7 @@ private:
     QComboBox* hearingCombo;
     QComboBox* cognitiveCombo;
     QSpinBox* percentBox;
+    QLabel* percentNote;
     QPushButton* initializeButton;
     QPushButton* processButton;
     QPushButton* exportButton;
