@@ -74,6 +74,8 @@ private:
     // After new values: every open plot shows the new curve and value, and
     // a plot of a parameter that lost its curve closes.
     void refreshOpenPlots();
+    // Closes parameter i's open plot and counts it no longer viewed.
+    void closeParameterPlot(int index);
     QList<QStandardItem*> rowFor(int index, const QString& valueText) const;
 
     // Dialog state.

@@ -249,18 +249,24 @@ void VUMGenerator::setData()
     refreshOpenPlots();
 }
 
+void VUMGenerator::closeParameterPlot(int index)
+{
+    PARAMETER_INFO& p = parameters[static_cast<size_t>(index)];
+    if (plotter) plotter->removePlot(p.plot);
+    delete p.plot;
+    p.plot = nullptr;
+    p.curve = nullptr;
+    p.viewed = 0;
+    viewedCount = std::max(0, viewedCount - 1);
+}
+
 void VUMGenerator::refreshOpenPlots()
 {
     for (int i = 0; i < parameterCount(); ++i) {
         PARAMETER_INFO& p = parameters[static_cast<size_t>(i)];
         if (!p.plot) continue;
         if (!p.enabled || p.pdf.isEmpty()) {
-            if (plotter) plotter->removePlot(p.plot);
-            delete p.plot;
-            p.plot = nullptr;
-            p.curve = nullptr;
-            p.viewed = 0;
-            viewedCount = std::max(0, viewedCount - 1);
+            closeParameterPlot(i);
             continue;
         }
         for (QwtPlotItem* item : p.plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
@@ -335,12 +341,7 @@ void VUMGenerator::toggleViewParameter()
     if (selectedParameter < 0 || selectedParameter >= parameterCount()) return;
     PARAMETER_INFO& p = parameters[static_cast<size_t>(selectedParameter)];
     if (p.plot) {
-        if (plotter) plotter->removePlot(p.plot);
-        delete p.plot;
-        p.plot = nullptr;
-        p.curve = nullptr;
-        p.viewed = 0;
-        viewedCount = std::max(0, viewedCount - 1);
+        closeParameterPlot(selectedParameter);
     } else {
         plotParameter();
         p.viewed = 1;
