@@ -1,6 +1,7 @@
 #include "DataUserStats.h"
 
 #include "HumanModel.h"
+#include "JointLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,18 +64,13 @@ bool DataUserStats::AddCurrentStats(const HumanModel* human)
                 if (n > 1) s.values[DataJointStats::eAngularAcceleration] = (s.values[DataJointStats::eAngularVelocity] - m_lastVel[ji]) / dt;
             }
         }
-        double used = 0.0, toLimit = joint.dofs.empty() ? 0.0 : 1e300;
-        for (size_t k = 0; k < joint.dofs.size(); ++k) {
-            const HumanSkeleton::Dof& d = joint.dofs[k];
-            const double v = q[static_cast<size_t>(joint.firstDof) + k];
-            double share = 0.0;
-            if (v > 0.0) share = d.maxRad > 0.0 ? v / d.maxRad : 1.0;
-            else if (v < 0.0) share = d.minRad < 0.0 ? v / d.minRad : 1.0;
-            used = std::max(used, share * 100.0);
-            toLimit = std::min(toLimit, SimMath::ToDeg(std::min(d.maxRad - v, v - d.minRad)));
+        // The anatomical measure: a ball-like joint's elevation against its cone
+        // in the current plane and its twist; a hinge's angle against its range.
+        if (!joint.dofs.empty()) {
+            const JointLimits::Usage u = JointLimits::Measure(joint, &q[static_cast<size_t>(joint.firstDof)]);
+            s.values[DataJointStats::eRangeUsed] = u.share * 100.0;
+            s.values[DataJointStats::eDistanceToLimit] = SimMath::ToDeg(u.distanceRad);
         }
-        s.values[DataJointStats::eRangeUsed] = used;
-        s.values[DataJointStats::eDistanceToLimit] = toLimit;
 
         // Torque of the weight of every segment at or below this joint.
         const Vec3 p = human->GetJointPosition(j);

@@ -1,5 +1,6 @@
 #include "HumanModel.h"
 
+#include "JointLimits.h"
 #include "NodeMasks.h"
 #include "OsgConvert.h"
 #include "SceneModel.h"
@@ -252,18 +253,13 @@ void HumanModel::updateGraphics()
     if (!m_graphics) return;
     for (size_t j = 0; j < m_segmentXforms.size() && j < m_pos.size(); ++j) {
         m_segmentXforms[j]->setMatrix(OsgConvert::ToMatrix(m_rot[j], m_pos[j]));
-        // Red sphere when a degree of freedom is within 10 % of its range of a limit.
+        // Red sphere when a joint uses more than 90 % of a limit in the
+        // direction it is moved (the same measure as the report's).
         const HumanSkeleton::Joint& joint = m_skeleton->GetJoint(static_cast<int>(j));
         if (joint.dofs.empty()) continue;
-        bool near = false;
-        for (size_t k = 0; k < joint.dofs.size(); ++k) {
-            const HumanSkeleton::Dof& d = joint.dofs[k];
-            const double span = d.maxRad - d.minRad;
-            const double v = m_current.GetValue(joint.firstDof + static_cast<int>(k));
-            if (span > 1e-9 && (d.maxRad - v < 0.1 * span || v - d.minRad < 0.1 * span) &&
-                (std::fabs(d.maxRad) > 1e-9 || std::fabs(d.minRad) > 1e-9) && std::fabs(v) > 1e-6)
-                near = true;
-        }
+        const std::vector<double>& q = m_current.Values();
+        const size_t first = static_cast<size_t>(joint.firstDof);
+        const bool near = first + joint.dofs.size() <= q.size() && JointLimits::Measure(joint, &q[first]).share > 0.9;
         for (unsigned int c = 0; c < m_segmentXforms[j]->getNumChildren(); ++c) {
             osg::Node* n = m_segmentXforms[j]->getChild(c);
             if (n->getName() == "nearLimit") n->setNodeMask(near ? NodeMasks::kJointNearLimit : 0u);

@@ -42,8 +42,9 @@ public:
     // The configuration the next ApplyConfiguration() puts on the body.
     DataConfiguration& GetCurrentConfiguration() { return m_current; }
     const DataConfiguration& GetCurrentConfiguration() const { return m_current; }
-    // Clamps the current configuration into the joint limits, updates the
-    // kinematics and the drawing. Returns true when clamping changed a value.
+    // Projects the current configuration onto the joint limits (every joint's
+    // swing cone, twist and hinge ranges), updates the kinematics and the
+    // drawing. Returns true when the projection changed a value.
     bool ApplyConfiguration();
     bool ApplyConfiguration(const DataConfiguration& config);
     DataConfiguration GetNeutralConfiguration() const;

@@ -1,5 +1,6 @@
 #include "HumanSkeleton.h"
 
+#include "JointLimits.h"
 #include "UserCapabilities.h"
 
 #include <algorithm>
@@ -41,14 +42,31 @@ double normative(const std::string& key)
     return 0.0;
 }
 
+// What a clinician calls each movement of the user-model keys.
+std::string clinical(const std::string& move)
+{
+    static const char* const kNames[][2] = {
+        {"internalRotation", "internal rotation"}, {"externalRotation", "external rotation"},
+        {"hyperExtension", "hyperextension"}, {"radialDeviation", "radial deviation"},
+        {"ulnarDeviation", "ulnar deviation"}, {"dorsiFlexion", "dorsiflexion"}, {"plantarFlexion", "plantarflexion"},
+        {"rightLateralFlexion", "lateral flexion to the right"}, {"leftLateralFlexion", "lateral flexion to the left"},
+        {"leftLateralRotation", "rotation to the left"}, {"rightLateralRotation", "rotation to the right"},
+    };
+    for (const auto& n : kNames)
+        if (move == n[0]) return n[1];
+    return move;
+}
+
 HumanSkeleton::Dof dof(const std::string& joint, const std::string& label, const std::string& posMove,
                        const std::string& negMove, const std::string& side, const std::string& group,
                        const Vec3& axis, double scale = 1.0)
 {
     HumanSkeleton::Dof d;
     d.name = joint + " " + posMove;
-    d.posLabel = label + " " + posMove;
-    d.negLabel = label + " " + negMove;
+    d.posName = clinical(posMove);
+    d.negName = clinical(negMove);
+    d.posLabel = label + " " + d.posName;
+    d.negLabel = label + " " + d.negName;
     d.posKey = side + "." + group + "." + posMove;
     d.negKey = side + "." + group + "." + negMove;
     d.keyScale = scale;
@@ -80,23 +98,26 @@ HumanSkeleton::HumanSkeleton(double statureM, double massKg)
             dof(j, "trunk", "leftLateralRotation", "rightLateralRotation", "none", "spinalColumn", pz, third)};
     };
     const int lower = GetNumJoints();
-    addJoint("LowerTorso_joint", 0, Vec3(0, 0, 0), Vec3(0, 0, 0.10 * H), 0.142 * M, 0.085 * H, torsoDofs("LowerTorso_joint"));
+    addJoint("LowerTorso_joint", 0, Vec3(0, 0, 0), Vec3(0, 0, 0.10 * H), 0.142 * M, 0.085 * H, torsoDofs("LowerTorso_joint"),
+             "trunk", true);
     const int middle = GetNumJoints();
     addJoint("MiddleTorso_joint", lower, Vec3(0, 0, 0.10 * H), Vec3(0, 0, 0.10 * H), 0.139 * M, 0.085 * H,
-             torsoDofs("MiddleTorso_joint"));
+             torsoDofs("MiddleTorso_joint"), "trunk", true);
     const int upper = GetNumJoints();
     addJoint("UpperTorso_joint", middle, Vec3(0, 0, 0.10 * H), Vec3(0, 0, 0.10 * H), 0.216 * M, 0.09 * H,
-             torsoDofs("UpperTorso_joint"));
+             torsoDofs("UpperTorso_joint"), "trunk", true);
     const int neck = GetNumJoints();
     addJoint("Neck_joint", upper, Vec3(0, 0, 0.10 * H), Vec3(0, 0, 0.17 * H), 0.081 * M, 0.055 * H,
              {dof("Neck_joint", "neck", "flexion", "extension", "none", "neck", nx),
               dof("Neck_joint", "neck", "rightLateralFlexion", "leftLateralFlexion", "none", "neck", py),
-              dof("Neck_joint", "neck", "leftLateralRotation", "rightLateralRotation", "none", "neck", pz)});
+              dof("Neck_joint", "neck", "leftLateralRotation", "rightLateralRotation", "none", "neck", pz)},
+             "neck", true);
     for (int s = 0; s < 2; ++s) {
         const double sx = s == 0 ? -1.0 : 1.0;
         const std::string name = s == 0 ? "LeftEye_joint" : "RightEye_joint";
         addJoint(name, neck, Vec3(sx * 0.018 * H, 0.05 * H, 0.106 * H), Vec3(0, 0.012 * H, 0), 0.0, 0.008 * H,
-                 {dof(name, "eye", "yaw", "yaw", "none", "eye", pz), dof(name, "eye", "pitch", "pitch", "none", "eye", nx)});
+                 {dof(name, "eye", "yaw", "yaw", "none", "eye", pz), dof(name, "eye", "pitch", "pitch", "none", "eye", nx)},
+                 "eye");
     }
     for (int s = 1; s >= 0; --s) {  // right side first
         const bool right = s == 1;
@@ -109,16 +130,19 @@ HumanSkeleton::HumanSkeleton(double statureM, double massKg)
                  {dof(P + "Shoulder_joint", "shoulder", "flexion", "extension", side, "shoulder", px),
                   dof(P + "Shoulder_joint", "shoulder", "abduction", "adduction", side, "shoulder", right ? ny : py),
                   dof(P + "Shoulder_joint", "shoulder", "internalRotation", "externalRotation", side, "shoulder",
-                      right ? pz : nz)});
+                      right ? pz : nz)},
+                 "shoulder", true);
         const int el = GetNumJoints();
         addJoint(P + "Elbow_joint", sh, Vec3(0, 0, -0.186 * H), Vec3(0, 0, -0.146 * H), 0.016 * M, 0.022 * H,
                  {dof(P + "Elbow_joint", "elbow", "flexion", "hyperExtension", side, "elbow", px),
-                  dof(P + "Elbow_joint", "forearm", "pronation", "supination", side, "forearm", right ? pz : nz)});
+                  dof(P + "Elbow_joint", "forearm", "pronation", "supination", side, "forearm", right ? pz : nz)},
+                 "elbow");
         const int wr = GetNumJoints();
         addJoint(P + "Wrist_joint", el, Vec3(0, 0, -0.146 * H), Vec3(0, 0, -0.054 * H), 0.006 * M, 0.02 * H,
                  {dof(P + "Wrist_joint", "wrist", "flexion", "extension", side, "wrist", right ? py : ny),
-                  dof(P + "Wrist_joint", "wrist", "radialDeviation", "ulnarDeviation", side, "wrist", px)});
-        addJoint(P + "Hand_joint", wr, Vec3(0, 0, -0.054 * H), Vec3(0, 0, -0.054 * H), 0.0, 0.02 * H, {});
+                  dof(P + "Wrist_joint", "wrist", "radialDeviation", "ulnarDeviation", side, "wrist", px)},
+                 "wrist", true);
+        addJoint(P + "Hand_joint", wr, Vec3(0, 0, -0.054 * H), Vec3(0, 0, -0.054 * H), 0.0, 0.02 * H, {}, "hand");
     }
     for (int s = 1; s >= 0; --s) {
         const bool right = s == 1;
@@ -130,18 +154,21 @@ HumanSkeleton::HumanSkeleton(double statureM, double massKg)
                  {dof(P + "UpperLeg_joint", "hip", "flexion", "extension", side, "hip", px),
                   dof(P + "UpperLeg_joint", "hip", "abduction", "adduction", side, "hip", right ? ny : py),
                   dof(P + "UpperLeg_joint", "hip", "internalRotation", "externalRotation", side, "hip",
-                      right ? pz : nz)});
+                      right ? pz : nz)},
+                 "hip", true);
         const int knee = GetNumJoints();
         addJoint(P + "Knee_joint", hip, Vec3(0, 0, -0.245 * H), Vec3(0, 0, -0.246 * H), 0.0465 * M, 0.03 * H,
-                 {dof(P + "Knee_joint", "knee", "flexion", "hyperExtension", side, "knee", nx)});
+                 {dof(P + "Knee_joint", "knee", "flexion", "hyperExtension", side, "knee", nx)}, "knee");
         addJoint(P + "Ankle_joint", knee, Vec3(0, 0, -0.246 * H), Vec3(0, 0.11 * H, -0.039 * H), 0.0145 * M, 0.025 * H,
                  {dof(P + "Ankle_joint", "ankle", "dorsiFlexion", "plantarFlexion", side, "ankle", px),
-                  dof(P + "Ankle_joint", "ankle", "inversion", "eversion", side, "ankle", right ? py : ny)});
+                  dof(P + "Ankle_joint", "ankle", "inversion", "eversion", side, "ankle", right ? py : ny)},
+                 "ankle");
     }
 }
 
 void HumanSkeleton::addJoint(const std::string& name, int parent, const Vec3& offset, const Vec3& segment,
-                             double mass, double radius, std::vector<Dof> dofs)
+                             double mass, double radius, std::vector<Dof> dofs, const std::string& label,
+                             bool swingTwist)
 {
     Joint j;
     j.name = name;
@@ -152,6 +179,8 @@ void HumanSkeleton::addJoint(const std::string& name, int parent, const Vec3& of
     j.radius = radius;
     j.firstDof = m_numDofs;
     j.dofs = std::move(dofs);
+    j.label = label;
+    j.swingTwist = swingTwist;
     for (size_t i = 0; i < j.dofs.size(); ++i) m_dofJoint.push_back(static_cast<int>(m_joints.size()));
     m_numDofs += static_cast<int>(j.dofs.size());
     m_joints.push_back(std::move(j));
@@ -187,6 +216,19 @@ Mat3 HumanSkeleton::LocalRotation(int joint, const std::vector<double>& q) const
 {
     const Joint& j = m_joints[static_cast<size_t>(joint)];
     Mat3 r;
+    auto value = [&](size_t i) {
+        const size_t k = static_cast<size_t>(j.firstDof) + i;
+        return k < q.size() ? q[k] : 0.0;
+    };
+    if (JointLimits::IsSwingTwist(j)) {
+        // Swing about the axis of the swing vector, then the twist about the
+        // segment's own axis.
+        const Vec3 s = j.dofs[0].axis * value(0) + j.dofs[1].axis * value(1);
+        const double angle = s.length();
+        if (angle > 0.0) r = SimMath::AxisAngle(s * (1.0 / angle), angle);
+        if (j.dofs.size() > 2 && value(2) != 0.0) r = r * SimMath::AxisAngle(j.dofs[2].axis, value(2));
+        return r;
+    }
     for (size_t i = 0; i < j.dofs.size(); ++i) {
         const size_t k = static_cast<size_t>(j.firstDof) + i;
         const double a = k < q.size() ? q[k] : 0.0;
@@ -221,13 +263,7 @@ bool HumanSkeleton::Clamp(std::vector<double>& q) const
         q.resize(static_cast<size_t>(m_numDofs), 0.0);
         changed = true;
     }
-    for (int k = 0; k < m_numDofs; ++k) {
-        const Dof& d = GetDof(k);
-        double& v = q[static_cast<size_t>(k)];
-        if (!std::isfinite(v)) { v = 0.0; changed = true; }
-        const double lo = std::min(d.minRad, d.maxRad), hi = std::max(d.minRad, d.maxRad);
-        if (v < lo) { v = lo; changed = true; }
-        if (v > hi) { v = hi; changed = true; }
-    }
+    for (const Joint& j : m_joints)
+        if (!j.dofs.empty() && JointLimits::Project(j, &q[static_cast<size_t>(j.firstDof)])) changed = true;
     return changed;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 // The articulated body: joints in parent-before-child order, each with up to
-// three revolute degrees of freedom about axes of its parent-side frame, limits,
-// and the segment it drives. Body frame: x to the avatar's right, y forward, z up.
+// three degrees of freedom about axes of its parent-side frame, limits, and the
+// segment it drives. Body frame: x to the avatar's right, y forward, z up.
+// Hinge and gimbal joints turn about their axes one after the other; ball-like
+// joints (swingTwist) hold a swing vector and a twist, see JointLimits.
 #include "SimMath.h"
 #include "simkernel_global.h"
 
@@ -15,8 +17,10 @@ class SIMKERNEL_EXPORT HumanSkeleton {
 public:
     struct Dof {
         std::string name;       // e.g. "RightShoulder_joint flexion"
-        std::string posLabel;   // what a designer calls the positive side, e.g. "shoulder flexion"
+        std::string posLabel;   // what a clinician calls the positive side, e.g. "shoulder flexion"
         std::string negLabel;   // e.g. "shoulder extension"
+        std::string posName;    // the movement alone, e.g. "flexion", "lateral flexion to the right"
+        std::string negName;
         std::string posKey;     // user-model range of the positive side, e.g. "right.shoulder.flexion"
         std::string negKey;     // e.g. "right.shoulder.extension"
         double keyScale = 1.0;  // share of the user-model range this joint takes (spine: 1/3)
@@ -35,6 +39,10 @@ public:
         double radius = 0.04;    // drawing radius of the segment
         int firstDof = 0;
         std::vector<Dof> dofs;
+        // Values are a swing vector (components along the first two axes) and a
+        // twist about the third axis, limited by a cone and a range (JointLimits).
+        bool swingTwist = false;
+        std::string label;       // clinical name of the joint, e.g. "shoulder", "trunk"
     };
 
     // Builds the body for a stature (m) and mass (kg); limits from normative ranges.
@@ -59,12 +67,14 @@ public:
                            std::vector<SimMath::Mat3>& rot) const;
     // Rotation of a joint's own degrees of freedom.
     SimMath::Mat3 LocalRotation(int joint, const std::vector<double>& q) const;
-    // Clamps every value into its limits; returns true when something changed.
+    // Moves every joint onto its feasible set (JointLimits::Project); returns
+    // true when something changed.
     bool Clamp(std::vector<double>& q) const;
 
 private:
     void addJoint(const std::string& name, int parent, const SimMath::Vec3& offset,
-                  const SimMath::Vec3& segment, double mass, double radius, std::vector<Dof> dofs);
+                  const SimMath::Vec3& segment, double mass, double radius, std::vector<Dof> dofs,
+                  const std::string& label = std::string(), bool swingTwist = false);
     std::vector<Joint> m_joints;
     std::vector<int> m_dofJoint;
     int m_numDofs = 0;

@@ -9,6 +9,12 @@ using SimMath::Vec3;
 void IKSolver::SetChain(const HumanSkeleton& skel, int baseJoint, int tipJoint)
 {
     m_joints.clear();
+    m_chain.clear();
+    if (tipJoint < 0 || tipJoint >= skel.GetNumJoints()) {
+        m_tip = -1;
+        m_dofs.clear();
+        return;
+    }
     m_dofs.clear();
     m_tip = tipJoint;
     for (int j = tipJoint; j >= 0; j = skel.GetJoint(j).parent) {
@@ -16,8 +22,17 @@ void IKSolver::SetChain(const HumanSkeleton& skel, int baseJoint, int tipJoint)
         if (j == baseJoint) break;
     }
     std::reverse(m_joints.begin(), m_joints.end());
+    m_chain.clear();
     for (int j : m_joints) {
         const HumanSkeleton::Joint& joint = skel.GetJoint(j);
+        ChainJoint c;
+        c.joint = j;
+        c.first = m_dofs.size();
+        c.count = joint.dofs.size();
+        c.swing = JointLimits::IsSwingTwist(joint);
+        c.torso = joint.name.find("Torso") != std::string::npos;
+        c.neck = joint.name.find("Neck") != std::string::npos;
+        if (c.count > 0) m_chain.push_back(c);
         for (size_t k = 0; k < joint.dofs.size(); ++k) m_dofs.push_back(joint.firstDof + static_cast<int>(k));
     }
 }
@@ -69,6 +84,21 @@ bool invert3(const double a[3][3], double out[3][3])
 }
 }  // namespace
 
+namespace {
+
+// A direction of motion in the chain's degrees of freedom: one degree of
+// freedom (b < 0), or a combination of a swing's two (the tangent of its cone).
+struct Column {
+    size_t a = 0;
+    long b = -1;
+    double ca = 1.0;
+    double cb = 0.0;
+    double weight = 1.0;
+    Vec3 j;   // effector motion per unit of the column
+};
+
+}  // namespace
+
 IKSolver::StepResult IKSolver::Step(const HumanSkeleton& skel, const Vec3& rootPos, const Mat3& rootRot,
                                     std::vector<double>& q, Goal goal, const Vec3& effectorLocal, const Vec3& target,
                                     double maxStepRad, double damping)
@@ -76,12 +106,14 @@ IKSolver::StepResult IKSolver::Step(const HumanSkeleton& skel, const Vec3& rootP
     StepResult res;
     if (m_tip < 0 || q.size() != static_cast<size_t>(skel.GetNumDofs())) return res;
     const size_t n = m_dofs.size();
+    // Start from a feasible configuration, whatever the caller handed in.
+    for (const ChainJoint& c : m_chain)
+        JointLimits::Project(skel.GetJoint(c.joint), &q[static_cast<size_t>(m_dofs[c.first])]);
     const Vec3 e0 = residual(skel, rootPos, rootRot, q, goal, effectorLocal, target);
 
     // Numerical Jacobian of the effector with respect to each chain dof.
     const double h = 1e-4;
     std::vector<Vec3> J(n);
-    std::vector<double> w(n, 1.0);
     for (size_t k = 0; k < n; ++k) {
         const size_t d = static_cast<size_t>(m_dofs[k]);
         const double keep = q[d];
@@ -89,72 +121,191 @@ IKSolver::StepResult IKSolver::Step(const HumanSkeleton& skel, const Vec3& rootP
         const Vec3 ek = residual(skel, rootPos, rootRot, q, goal, effectorLocal, target);
         q[d] = keep;
         J[k] = (e0 - ek) * (1.0 / h);
-        // The trunk moves less readily than the limbs.
-        int joint = -1;
-        skel.GetDof(static_cast<int>(d), &joint);
-        const std::string& name = skel.GetJoint(joint).name;
-        if (name.find("Torso") != std::string::npos) w[k] = 0.12;
-        if (name.find("Neck") != std::string::npos && goal == eGoalGaze) w[k] = 0.6;
     }
 
-    // Which dofs sit at a limit that the goal pushes against.
-    std::vector<bool> active(n, true);
     double bestPush = 0.0;
-    for (size_t k = 0; k < n; ++k) {
+    auto noteBlock = [&](double push, bool reduced, const JointLimits::Block& b) {
+        // A limit below the normative range (the user's impairment) explains a
+        // failure better than a normal limit the goal also presses on.
+        push *= reduced ? 10.0 : 1.0;
+        if (push > bestPush) {
+            bestPush = push;
+            res.block = b;
+        }
+    };
+
+    // The directions the step may use: free dofs, the tangent of a swing pressed
+    // against its cone, nothing for a dof pressed against its range.
+    // 'dir' is the descent direction of each column (dq of plain gradient).
+    std::vector<Column> cols;
+    cols.reserve(n);
+    auto addSingle = [&](size_t k, double w, bool check, double dir, const ChainJoint& c) {
         const HumanSkeleton::Dof& dof = skel.GetDof(m_dofs[k]);
         const double v = q[static_cast<size_t>(m_dofs[k])];
-        const double g = J[k].dot(e0);   // descent direction of this dof
-        const bool atMax = v >= dof.maxRad - 1e-6 && g > 0.0;
-        const bool atMin = v <= dof.minRad + 1e-6 && g < 0.0;
+        const double lo = std::min(dof.minRad, dof.maxRad), hi = std::max(dof.minRad, dof.maxRad);
+        const bool atMax = v >= hi - 1e-6 && dir > 0.0;
+        const bool atMin = v <= lo + 1e-6 && dir < 0.0;
         if (atMax || atMin) {
-            active[k] = false;
-            // A limit below the normative range (the user's impairment) explains
-            // a failure better than a normal limit the goal also presses on.
-            const bool reduced = atMax ? dof.maxRad < dof.normMaxRad - 0.02 : dof.minRad > dof.normMinRad + 0.02;
-            const double push = std::fabs(g) * (reduced ? 10.0 : 1.0);
-            if (push > bestPush) {
-                bestPush = push;
-                res.blockingDof = m_dofs[k];
-                res.blockedAtMax = atMax;
+            if (check) {
+                JointLimits::Block b;
+                b.joint = c.joint;
+                b.dof = m_dofs[k];
+                b.atMax = atMax;
+                const bool reduced = atMax ? dof.maxRad < dof.normMaxRad - 0.02 : dof.minRad > dof.normMinRad + 0.02;
+                noteBlock(std::fabs(dir), reduced, b);
             }
+            return;
         }
+        Column col;
+        col.a = k;
+        col.weight = w;
+        col.j = J[k];
+        cols.push_back(col);
+    };
+    // Outward normal of a swing's cone at the current swing, or false when the
+    // swing lies inside it.
+    auto coneNormal = [&](const ChainJoint& c, double& n0, double& n1) {
+        const HumanSkeleton::Joint& joint = skel.GetJoint(c.joint);
+        const double v0 = q[static_cast<size_t>(m_dofs[c.first])], v1 = q[static_cast<size_t>(m_dofs[c.first + 1])];
+        const JointLimits::Anatomical a = JointLimits::Angles(joint, &q[static_cast<size_t>(m_dofs[c.first])]);
+        if (a.elevation < a.elevationLimit - 1e-6) return false;
+        const HumanSkeleton::Dof& d0 = joint.dofs[0];
+        const HumanSkeleton::Dof& d1 = joint.dofs[1];
+        double a0 = v0 >= 0.0 ? std::max(d0.maxRad, d0.minRad) : -std::min(d0.minRad, d0.maxRad);
+        double a1 = v1 >= 0.0 ? std::max(d1.maxRad, d1.minRad) : -std::min(d1.minRad, d1.maxRad);
+        a0 = std::max(a0, 1e-4);
+        a1 = std::max(a1, 1e-4);
+        n0 = v0 / (a0 * a0);
+        n1 = v1 / (a1 * a1);
+        const double len = std::hypot(n0, n1);
+        if (len <= 0.0) return false;
+        n0 /= len;
+        n1 /= len;
+        return true;
+    };
+
+    for (const ChainJoint& c : m_chain) {
+        // The trunk moves less readily than the limbs.
+        double w = 1.0;
+        if (c.torso) w = 0.12;
+        if (c.neck && goal == eGoalGaze) w = 0.6;
+        size_t k = c.first;
+        if (c.swing) {
+            const double g0 = J[k].dot(e0), g1 = J[k + 1].dot(e0);
+            double n0 = 0.0, n1 = 0.0;
+            if (coneNormal(c, n0, n1) && n0 * g0 + n1 * g1 > 0.0) {
+                const HumanSkeleton::Joint& joint = skel.GetJoint(c.joint);
+                JointLimits::Block b;
+                b.joint = c.joint;
+                b.swing = true;
+                b.dof = m_dofs[k];
+                b.plane = std::atan2(q[static_cast<size_t>(m_dofs[k])], q[static_cast<size_t>(m_dofs[k + 1])]);
+                if (std::hypot(q[static_cast<size_t>(m_dofs[k])], q[static_cast<size_t>(m_dofs[k + 1])]) < 1e-6)
+                    b.plane = std::atan2(g0, g1);   // no swing yet: the plane the goal pulls into
+                noteBlock(n0 * g0 + n1 * g1, JointLimits::SwingReduced(joint, b.plane), b);
+                // Slide along the cone.
+                Column col;
+                col.a = k;
+                col.b = static_cast<long>(k + 1);
+                col.ca = -n1;
+                col.cb = n0;
+                col.weight = w;
+                col.j = J[k] * col.ca + J[k + 1] * col.cb;
+                cols.push_back(col);
+            } else {
+                for (size_t i = 0; i < 2; ++i) {
+                    Column col;
+                    col.a = k + i;
+                    col.weight = w;
+                    col.j = J[k + i];
+                    cols.push_back(col);
+                }
+            }
+            k += 2;
+        }
+        for (; k < c.first + c.count; ++k) addSingle(k, w, true, J[k].dot(e0), c);
     }
 
-    // Damped least squares over the free dofs: dq = W Jw^T (Jw Jw^T + l^2 I)^-1 e.
+    // Damped least squares over the columns: dq = C W^2 Jc^T (Jc W^2 Jc^T + l^2 I)^-1 e.
     std::vector<double> dq(n, 0.0);
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
         double A[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-        for (size_t k = 0; k < n; ++k) {
-            if (!active[k]) continue;
-            const double c[3] = {J[k].x * w[k], J[k].y * w[k], J[k].z * w[k]};
+        for (const Column& col : cols) {
+            const double cw[3] = {col.j.x * col.weight, col.j.y * col.weight, col.j.z * col.weight};
             for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) A[i][j] += c[i] * c[j];
+                for (int j = 0; j < 3; ++j) A[i][j] += cw[i] * cw[j];
         }
         for (int i = 0; i < 3; ++i) A[i][i] += damping * damping;
         double Ai[3][3];
+        std::fill(dq.begin(), dq.end(), 0.0);
         if (!invert3(A, Ai)) break;
         const double e[3] = {e0.x, e0.y, e0.z};
         double y[3];
         for (int i = 0; i < 3; ++i) y[i] = Ai[i][0] * e[0] + Ai[i][1] * e[1] + Ai[i][2] * e[2];
+        std::vector<double> alpha(cols.size());
+        for (size_t c = 0; c < cols.size(); ++c) {
+            const Column& col = cols[c];
+            alpha[c] = col.weight * col.weight * (col.j.x * y[0] + col.j.y * y[1] + col.j.z * y[2]);
+            dq[col.a] += alpha[c] * col.ca;
+            if (col.b >= 0) dq[static_cast<size_t>(col.b)] += alpha[c] * col.cb;
+        }
+        // A free dof or swing the solution drives out through a limit is held
+        // (or made to slide) and the step solved again.
         bool again = false;
-        for (size_t k = 0; k < n; ++k) {
-            dq[k] = active[k] ? w[k] * w[k] * (J[k].x * y[0] + J[k].y * y[1] + J[k].z * y[2]) : 0.0;
-            const HumanSkeleton::Dof& dof = skel.GetDof(m_dofs[k]);
-            const double v = q[static_cast<size_t>(m_dofs[k])];
-            if (active[k] && ((v >= dof.maxRad - 1e-6 && dq[k] > 0) || (v <= dof.minRad + 1e-6 && dq[k] < 0))) {
-                active[k] = false;
+        std::vector<Column> next;
+        next.reserve(cols.size());
+        for (size_t c = 0; c < cols.size(); ++c) {
+            const Column& col = cols[c];
+            const ChainJoint* owner = nullptr;
+            for (const ChainJoint& cj : m_chain)
+                if (col.a >= cj.first && col.a < cj.first + cj.count) owner = &cj;
+            const bool swingDof = owner && owner->swing && col.a < owner->first + 2;
+            if (col.b < 0 && !swingDof) {
+                const HumanSkeleton::Dof& dof = skel.GetDof(m_dofs[col.a]);
+                const double v = q[static_cast<size_t>(m_dofs[col.a])];
+                const double lo = std::min(dof.minRad, dof.maxRad), hi = std::max(dof.minRad, dof.maxRad);
+                if ((v >= hi - 1e-6 && alpha[c] > 0.0) || (v <= lo + 1e-6 && alpha[c] < 0.0)) {
+                    again = true;
+                    continue;
+                }
+                next.push_back(col);
+                continue;
+            }
+            if (col.b >= 0 || col.a != owner->first) {
+                // A tangent column, or the second half of a swing pair handled with its first.
+                if (col.b >= 0) next.push_back(col);
+                continue;
+            }
+            const size_t k = col.a;
+            double n0 = 0.0, n1 = 0.0;
+            if (coneNormal(*owner, n0, n1) && n0 * dq[k] + n1 * dq[k + 1] > 0.0) {
+                Column t;
+                t.a = k;
+                t.b = static_cast<long>(k + 1);
+                t.ca = -n1;
+                t.cb = n0;
+                t.weight = col.weight;
+                t.j = J[k] * t.ca + J[k + 1] * t.cb;
+                next.push_back(t);
                 again = true;
+            } else {
+                next.push_back(col);
+                if (c + 1 < cols.size() && cols[c + 1].a == k + 1 && cols[c + 1].b < 0) next.push_back(cols[c + 1]);
             }
         }
         if (!again) break;
+        cols.swap(next);
     }
     double biggest = 0.0;
     for (double v : dq) biggest = std::max(biggest, std::fabs(v));
     const double scale = biggest > maxStepRad && biggest > 0.0 ? maxStepRad / biggest : 1.0;
-    for (size_t k = 0; k < n; ++k) {
-        const size_t d = static_cast<size_t>(m_dofs[k]);
-        const HumanSkeleton::Dof& dof = skel.GetDof(m_dofs[k]);
-        q[d] = std::max(dof.minRad, std::min(dof.maxRad, q[d] + dq[k] * scale));
+    for (size_t k = 0; k < n; ++k) q[static_cast<size_t>(m_dofs[k])] += dq[k] * scale;
+    for (const ChainJoint& c : m_chain)
+        JointLimits::Project(skel.GetJoint(c.joint), &q[static_cast<size_t>(m_dofs[c.first])]);
+
+    if (res.block.joint >= 0) {
+        res.blockingDof = res.block.dof;
+        res.blockedAtMax = res.block.swing ? true : res.block.atMax;
     }
     res.error = Error(skel, rootPos, rootRot, q, goal, effectorLocal, target);
     return res;

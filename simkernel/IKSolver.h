@@ -1,9 +1,15 @@
 #pragma once
 
 // One damped least-squares step of inverse kinematics over a chain of the
-// skeleton: moves the chain's degrees of freedom so that an effector point
-// approaches a target, within joint limits and a per-step speed limit.
+// skeleton (Wampler 1986; Buss, "Introduction to inverse kinematics with
+// Jacobian transpose, pseudoinverse and damped least squares methods", 2004):
+// moves the chain's degrees of freedom so that an effector point approaches a
+// target, within a per-step speed limit. Limits are kept as an active set: a
+// degree of freedom pressed against its range is held, a swing pressed against
+// its cone may only slide along it; after the step every joint of the chain is
+// projected onto its feasible set (JointLimits), so no step leaves it.
 #include "HumanSkeleton.h"
+#include "JointLimits.h"
 #include "SimMath.h"
 #include "simkernel_global.h"
 
@@ -15,7 +21,10 @@ public:
 
     struct StepResult {
         double error = 0.0;      // metres (position) or radians (gaze) after the step
-        int blockingDof = -1;    // dof at a limit that the goal pushes against, -1 none
+        // The limit the goal pushes against hardest, preferring one the user
+        // model reduces below the normative range; block.joint is -1 for none.
+        JointLimits::Block block;
+        int blockingDof = -1;    // the blocking degree of freedom (a swing's first), -1 none
         bool blockedAtMax = true;
     };
 
@@ -36,7 +45,16 @@ private:
     SimMath::Vec3 residual(const HumanSkeleton& skel, const SimMath::Vec3& rootPos, const SimMath::Mat3& rootRot,
                            const std::vector<double>& q, Goal goal, const SimMath::Vec3& effectorLocal,
                            const SimMath::Vec3& target);
+    struct ChainJoint {
+        int joint = -1;
+        size_t first = 0;     // index of its first degree of freedom in m_dofs
+        size_t count = 0;
+        bool swing = false;   // the first two degrees of freedom are a swing vector
+        bool torso = false;
+        bool neck = false;
+    };
     int m_tip = -1;
+    std::vector<ChainJoint> m_chain;
     std::vector<int> m_joints;
     std::vector<int> m_dofs;
     std::vector<SimMath::Vec3> m_pos;

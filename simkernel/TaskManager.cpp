@@ -2,6 +2,7 @@
 
 #include "HumanModel.h"
 #include "IKSolver.h"
+#include "JointLimits.h"
 #include "SceneModel.h"
 #include "XmlText.h"
 #include "XmlTree.h"
@@ -51,6 +52,15 @@ bool parseAngles(const std::string& text, std::vector<double>& out)
     return !out.empty();
 }
 
+// A yes/no attribute: "true"/"1" or "false"/"0".
+bool parseFlag(const std::string& text, bool& out)
+{
+    if (text == "true" || text == "1") out = true;
+    else if (text == "false" || text == "0") out = false;
+    else return false;
+    return true;
+}
+
 std::string capitalised(std::string s)
 {
     if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
@@ -81,6 +91,7 @@ void TaskManager::clear()
     m_fileName.clear();
     m_hasStart = false;
     m_startHeading = 0.0;
+    m_lockTrunk = false;
 }
 
 bool TaskManager::GetStartPlacement(double pos[3], double& headingDeg) const
@@ -135,6 +146,8 @@ bool TaskManager::LoadScenarioFromString(const std::string& data, const std::str
             return fail("0142", "the heading must be a number of degrees");
         m_hasStart = true;
     }
+    if (root->has("lockTrunk") && !parseFlag(root->attr("lockTrunk"), m_lockTrunk))
+        return fail("0142", "lockTrunk must be \"true\" or \"false\"");
 
     std::set<std::string> ids;
     // Depth-first without recursion: (element, parent task).
@@ -168,6 +181,9 @@ bool TaskManager::LoadScenarioFromString(const std::string& data, const std::str
             if (e->has(key) && (!e->number(key, v) || v <= 0.0 || v > 1e6))
                 return fail("0146", "task \"" + id + "\": " + key + " must be a positive number");
         }
+        bool flag = false;
+        if (e->has("lockTrunk") && !parseFlag(e->attr("lockTrunk"), flag))
+            return fail("0146", "task \"" + id + "\": lockTrunk must be \"true\" or \"false\"");
         if (type == Task::eReach || type == Task::eLookAt) {
             if (t->GetParam("target").empty()) return fail("0146", "task \"" + id + "\" names no target");
             const std::string hand = t->GetParam("hand", "right");
@@ -242,6 +258,7 @@ std::string TaskManager::ToXmlString() const
         w.writeAttribute("start", Num(m_start[0]) + " " + Num(m_start[1]) + " " + Num(m_start[2]));
         w.writeAttribute("heading", Num(m_startHeading));
     }
+    if (m_lockTrunk) w.writeAttribute("lockTrunk", "true");
     // Depth-first with an explicit stack; nullptr marks the end of an element.
     std::vector<const Task*> stack;
     for (auto it = m_tasks.rbegin(); it != m_tasks.rend(); ++it)
@@ -521,7 +538,10 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
         const bool right = t->GetParam("hand", "right") != "left";
         const double tol = t->GetParamDouble("tolerance", reach ? 0.03 : 3.0);
         const double tolerance = reach ? tol : SimMath::ToRad(tol);
-        const int base0 = skel.FindJoint(reach ? "LowerTorso_joint" : "Neck_joint");
+        bool lockTrunk = m_lockTrunk;
+        parseFlag(t->GetParam("lockTrunk"), lockTrunk);
+        const char* armBase = right ? "RightShoulder_joint" : "LeftShoulder_joint";
+        const int base0 = skel.FindJoint(reach ? (lockTrunk ? armBase : "LowerTorso_joint") : "Neck_joint");
         const int tip = skel.FindJoint(reach ? (right ? "RightHand_joint" : "LeftHand_joint") : "RightEye_joint");
         m_ik->SetChain(skel, base0, tip);
         const IKSolver::Goal g = reach ? IKSolver::eGoalPosition : IKSolver::eGoalGaze;
@@ -548,10 +568,8 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
         std::string why;
         if (t->m_stallSteps >= stallLimit) {
             const std::string verb = reach ? who + " cannot reach " + quoted : "The user cannot look at " + quoted;
-            if (r.blockingDof >= 0) {
-                const HumanSkeleton::Dof& d = skel.GetDof(r.blockingDof);
-                const double lim = std::fabs(SimMath::ToDeg(r.blockedAtMax ? d.maxRad : d.minRad)) / d.keyScale;
-                why = verb + ": " + (r.blockedAtMax ? d.posLabel : d.negLabel) + " limited to " + fmtInt(lim) + " degrees";
+            if (r.block.joint >= 0) {
+                why = verb + ": " + JointLimits::Describe(skel, r.block);
             } else {
                 why = verb + ": it is out of reach";
             }
@@ -579,19 +597,40 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
                 return;
             }
             const HumanSkeleton::Joint& jj = skel.GetJoint(j);
-            for (size_t k = 0; k < deg.size(); ++k) {
+            const std::string side = jj.name.find("Right") == 0 ? "right " : jj.name.find("Left") == 0 ? "left " : "";
+            std::vector<double> wanted;
+            for (double a : deg) wanted.push_back(SimMath::ToRad(a));
+            size_t firstHinge = 0;
+            if (JointLimits::IsSwingTwist(jj)) {
+                // The swing is checked against the cone, not each component alone.
+                const JointLimits::Anatomical a = JointLimits::Angles(jj, wanted.data());
+                if (a.elevation > a.elevationLimit + 1e-9) {
+                    JointLimits::Block b;
+                    b.joint = j;
+                    b.swing = true;
+                    b.plane = a.plane;
+                    finishTask(t, Task::eFailed,
+                               "Posture " + name + " needs " + side + JointLimits::MovementName(skel, b) + " of " +
+                                   fmtInt(SimMath::ToDeg(a.elevation) / jj.dofs[0].keyScale) + " degrees: limited to " +
+                                   fmtInt(JointLimits::LimitDegrees(skel, b)) + " degrees.\n");
+                    return;
+                }
+                firstHinge = 2;
+            }
+            for (size_t k = firstHinge; k < deg.size(); ++k) {
                 const HumanSkeleton::Dof& d = jj.dofs[k];
-                const double want = SimMath::ToRad(deg[k]);
+                const double want = wanted[k];
                 if (want > d.maxRad + 1e-9 || want < d.minRad - 1e-9) {
                     const bool hi = want > d.maxRad;
-                    const std::string label = (jj.name.find("Right") == 0 ? "right " : jj.name.find("Left") == 0 ? "left " : "") +
-                                              (hi ? d.posLabel : d.negLabel);
                     finishTask(t, Task::eFailed,
-                               "Posture " + name + " needs " + label + " of " + fmtInt(std::fabs(deg[k]) / d.keyScale) +
-                                   " degrees: limited to " +
+                               "Posture " + name + " needs " + side + (hi ? d.posLabel : d.negLabel) + " of " +
+                                   fmtInt(std::fabs(deg[k]) / d.keyScale) + " degrees: limited to " +
                                    fmtInt(std::fabs(SimMath::ToDeg(hi ? d.maxRad : d.minRad)) / d.keyScale) + " degrees.\n");
                     return;
                 }
+            }
+            for (size_t k = 0; k < deg.size(); ++k) {
+                const double want = wanted[k];
                 double& v = q[static_cast<size_t>(jj.firstDof) + k];
                 const double diff = want - v;
                 v += std::max(-maxStep, std::min(maxStep, diff));

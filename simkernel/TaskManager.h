@@ -33,6 +33,10 @@ public:
     const std::string& GetScenarioName() const { return m_scenarioName; }
     // Where the scenario places the user (base point and heading in degrees).
     bool GetStartPlacement(double pos[3], double& headingDeg) const;
+    // Reach tasks move the arm only (the trunk stays as it is) when the
+    // scenario says lockTrunk="true"; a task's own lockTrunk overrides it.
+    bool GetLockTrunk() const { return m_lockTrunk; }
+    void SetLockTrunk(bool lock) { m_lockTrunk = lock; }
 
     // 0 idle, 1 running, 2 succeeded, 3 failed. The viewer writes 1 to start.
     int GetRunState() const { return m_runState; }
@@ -77,6 +81,7 @@ private:
     bool m_hasStart = false;
     double m_start[3] = {0, 0, 0};
     double m_startHeading = 0.0;
+    bool m_lockTrunk = false;
     std::vector<std::unique_ptr<Task>> m_tasks;   // file order, parents first
     std::vector<std::unique_ptr<TaskRule>> m_rules;
     std::unique_ptr<SimKernelNode> m_rulesGroup;

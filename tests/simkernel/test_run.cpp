@@ -1,6 +1,7 @@
 // Scenario runs to success and to failure, with the feedback a designer reads.
 #include "CSimKernelLibrary.h"
 #include "HumanModel.h"
+#include "LimitInvariant.h"
 #include "SceneModel.h"
 #include "SimTestSupport.h"
 #include "Simulation.h"
@@ -15,14 +16,23 @@
 
 namespace {
 
+// Runs the loaded scenario to its end; in every frame the body stays within
+// its joint limits.
 int runToEnd(Simulation& sim, int maxSteps = 3000)
 {
     sim.GetTaskManager()->SetRunState(TaskManager::eRunning);
     int n = 0;
+    bool reported = false;
     while (sim.GetTaskManager()->GetRunState() == TaskManager::eRunning && n < maxSteps) {
         sim.Update();
         sim.RunStep(false);
         ++n;
+        if (!sim.GetHumanModel() || reported) continue;
+        const ::testing::AssertionResult held = simtest::withinJointLimits(*sim.GetHumanModel());
+        if (!held) {
+            ADD_FAILURE() << "frame " << n << ": " << held.message();
+            reported = true;
+        }
     }
     return n;
 }
@@ -58,15 +68,18 @@ TEST(ReachScenario, LimitedShoulderFailsAtTopShelfWithReason)
     runToEnd(sim);
     TaskManager* tm = sim.GetTaskManager();
     EXPECT_EQ(tm->GetRunState(), TaskManager::eFailed);
+    // The middle shelf point is 0.32 m ahead and 0.14 m below the shoulder,
+    // well inside the arm's reach; the top shelf point is 0.66 m above it.
+    EXPECT_EQ(tm->GetTask("ReachBottomShelf")->GetState(), Task::eSucceeded);
     EXPECT_EQ(tm->GetTask("ReachMiddleShelf")->GetState(), Task::eSucceeded);
     EXPECT_EQ(tm->GetTask("ReachTopShelf")->GetState(), Task::eFailed);
     EXPECT_EQ(tm->GetTask("ReachShelves")->GetState(), Task::eFailed);
-    EXPECT_EQ(tm->GetCurrentFeedback().rfind("Right hand cannot reach 'Top shelf': shoulder flexion limited to 95 degrees", 0), 0u)
+    EXPECT_EQ(tm->GetCurrentFeedback().rfind("Right hand cannot reach 'Top shelf': shoulder elevation in the ", 0), 0u)
         << tm->GetCurrentFeedback();
-    // Joint limits hold throughout: the shoulder never exceeds 95 degrees.
+    // The arm stays below its 95 degrees of flexion.
     std::vector<double> a;
     sim.GetHumanModel()->GetCurrentConfiguration().GetJointAngles("RightShoulder_joint", a);
-    EXPECT_LE(SimMath::ToDeg(a[0]), 95.0 + 1e-9);
+    EXPECT_LE(SimMath::ToDeg(std::hypot(a[0], a[1])), 95.0 + 1e-9);
 
     // Reset returns everything to the start; a second run ends the same way.
     sim.Reset();
@@ -130,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScenarioCase{"PostureHeld", "<Task id='P' type='HoldPosture' hold='0.5'><Joint name='RightElbow_joint' angles='60 0'/></Task>",
                      2, "Scenario 'S' completed"},
         ScenarioCase{"PostureBeyondLimit", "<Task id='P' type='HoldPosture'><Joint name='RightShoulder_joint' angles='200 0 0'/></Task>",
-                     3, "Posture 'P' needs right shoulder flexion of 200 degrees: limited to 180 degrees."},
+                     3, "Posture 'P' needs right shoulder elevation in the flexion plane of 200 degrees: limited to 180 degrees."},
         ScenarioCase{"RuleMessageAndSkip",
                      "<Task id='A' type='Reach' target='Far'/><Task id='B' type='Reach' target='Near'/>"
                      "<Rule task='A' on='failed'><Result kind='4' value='Use the step stool.'/><Result kind='5'/></Rule>",
