@@ -1,4 +1,5 @@
 // A cascade runs the kitchen scenario for several users in turn.
+#include "LimitInvariant.h"
 #include "SimTestSupport.h"
 #include "Simulation.h"
 #include "SimulationCascade.h"
@@ -8,6 +9,7 @@
 namespace {
 
 struct Log {
+    Simulation* sim = nullptr;   // checked for joint limits at every report
     std::vector<int> events;
     std::vector<int> lastStates;
     double lastProgress = -1.0;
@@ -20,6 +22,9 @@ void record(void* w, int event, double progress, const std::vector<int>& states)
     log->lastStates = states;
     EXPECT_GE(progress, log->lastProgress - 1e-12);   // progress never goes back
     log->lastProgress = progress;
+    if (log->sim && log->sim->GetHumanModel()) {
+        EXPECT_TRUE(simtest::withinJointLimits(*log->sim->GetHumanModel()));
+    }
 }
 
 TEST(Cascade, RunsEachUserAndReportsStates)
@@ -27,6 +32,7 @@ TEST(Cascade, RunsEachUserAndReportsStates)
     Simulation sim;
     SimulationCascade c(&sim);
     Log log;
+    log.sim = &sim;
     c.SetGuiCallback(&log, record);
     c.SetSceneModel(simtest::kitchen());
     c.SetScenarioModel(simtest::reachScenario());

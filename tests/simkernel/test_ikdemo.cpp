@@ -1,6 +1,7 @@
 // The interactive IK demonstrator and the start posture it hands to a run.
 #include "BoneIKDemo.h"
 #include "HumanModel.h"
+#include "LimitInvariant.h"
 #include "SimTestSupport.h"
 #include "Simulation.h"
 #include "TaskManager.h"
@@ -26,7 +27,10 @@ TEST(BoneIKDemo, HandsFollowTheirTargetsWithinLimits)
     demo.MoveTarget(0, 0.0, 0.4, 0.4);   // forward and up, within reach
     demo.MoveTarget(1, 0.0, 0.0, 0.2);
     demo.MoveTarget(5, 1, 1, 1);         // no such target: ignored
-    for (int i = 0; i < 400; ++i) demo.Run();
+    for (int i = 0; i < 400; ++i) {
+        demo.Run();
+        ASSERT_TRUE(simtest::withinJointLimits(*sim.GetHumanModel())) << "step " << i;
+    }
     EXPECT_LT((sim.GetHumanModel()->GetHandPosition(true) - demo.GetTarget(0)).length(), 0.01);
     EXPECT_LT((sim.GetHumanModel()->GetHandPosition(false) - demo.GetTarget(1)).length(), 0.01);
 
