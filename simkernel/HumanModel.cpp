@@ -39,13 +39,8 @@ HumanModel::HumanModel(const AvatarDescription* avatar, const UserCapabilities* 
     if (user) m_skeleton->ApplyCapabilities(*user);
     SetName(m_fileName.empty() ? "HumanModel" : m_fileName.substr(m_fileName.find_last_of("/\\") + 1));
 
-    for (int eye = 0; eye < 2; ++eye) {
-        const char* side = eye == 0 ? "left" : "right";
-        double v = 0.0;
-        if (user && user->GetValue(std::string(side) + ".eye.visualAcuity", v)) m_vision.SetVisualAcuity(eye, v);
-        if (user && user->GetValue(std::string(side) + ".eye.contrastSensitivity", v))
-            m_vision.SetContrastSensitivity(eye, v);
-    }
+    m_senses = SensoryProfile::FromCapabilities(user ? &m_user : nullptr);
+    m_vision.SetProfile(m_senses);
     m_eyeJoint[0] = m_skeleton->FindJoint("LeftEye_joint");
     m_eyeJoint[1] = m_skeleton->FindJoint("RightEye_joint");
     m_handJoint[0] = m_skeleton->FindJoint("LeftHand_joint");

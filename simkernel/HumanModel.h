@@ -7,6 +7,7 @@
 #include "DataConfiguration.h"
 #include "HumanSkeleton.h"
 #include "SimKernelForward.h"
+#include "SensoryProfile.h"
 #include "SimKernelNode.h"
 #include "UserCapabilities.h"
 #include "VisionModel.h"
@@ -62,6 +63,9 @@ public:
     bool HasEyeTransforms() const { return m_eyeJoint[0] >= 0 && m_eyeJoint[1] >= 0; }
     osg::Matrixd GetEyeMatrix(int eye) const;
     VisionModel* GetVisionModel() { return &m_vision; }
+    // What the user sees and hears (both eyes, both ears) from the user model;
+    // a normal adult's without one.
+    const SensoryProfile& GetSensoryProfile() const { return m_senses; }
 
     // Placement of the body base (the floor point under the pelvis) and heading.
     void SetTranslation(const osg::Vec3d& pos);
@@ -103,6 +107,7 @@ private:
     int m_eyeJoint[2] = {-1, -1};
     int m_handJoint[2] = {-1, -1};   // 0 left, 1 right
     VisionModel m_vision;
+    SensoryProfile m_senses;
     std::vector<std::unique_ptr<SimKernelNode>> m_jointNodes;
     osg::ref_ptr<osg::Group> m_graphics;
     std::vector<osg::ref_ptr<osg::MatrixTransform>> m_segmentXforms;

@@ -122,8 +122,10 @@ bool SceneModel::LoadXMLFromString(const std::string& data, const std::string& f
         if (obj->shape == SceneObject::eMesh && obj->meshFile.empty())
             return fail("0135", "mesh object \"" + name + "\" names no mesh file");
         for (const XmlTree::Element* i : o->childrenNamed("Interface")) {
-            SceneObject::Interface itf{i->attr("name"), i->attr("modality")};
+            SceneObject::Interface itf{i->attr("name"), i->attr("modality"), SensoryInterface()};
             if (itf.name.empty()) return fail("0136", "an interface of \"" + name + "\" has no name");
+            std::string why;
+            if (!itf.sensory.Parse(i->attributes, why)) return fail("0136", "interface \"" + itf.name + "\": " + why);
             obj->interfaces.push_back(itf);
         }
         m_objects.push_back(std::move(obj));
@@ -197,6 +199,7 @@ std::string SceneModel::ToXmlString() const
             w.writeStartElement("Interface");
             w.writeAttribute("name", Q(itf.name));
             w.writeAttribute("modality", Q(itf.modality));
+            for (const auto& a : itf.sensory.ToAttributes()) w.writeAttribute(Q(a.first), Q(a.second));
             w.writeEndElement();
         }
         w.writeEndElement();
@@ -255,6 +258,17 @@ bool SceneModel::FindTarget(const std::string& name, Vec3& out) const
         if (p.name == name) { out = p.position; return true; }
     if (const SceneObject* o = FindObject(name)) { out = o->position; return true; }
     return false;
+}
+
+const SceneObject::Interface* SceneModel::FindInterface(const std::string& name, Vec3* position) const
+{
+    for (const auto& o : m_objects)
+        for (const auto& itf : o->interfaces)
+            if (itf.name == name) {
+                if (position) *position = itf.sensory.hasPosition ? itf.sensory.position : o->position;
+                return &itf;
+            }
+    return nullptr;
 }
 
 osg::Group* SceneModel::GetOsgRepresentation() const { return m_graphics.get(); }

@@ -50,6 +50,9 @@ public:
     const PointOfInterest& GetPointOfInterest(int i) const { return m_points[static_cast<size_t>(i)]; }
     // A point of interest by name, else the centre of an object by name.
     bool FindTarget(const std::string& name, SimMath::Vec3& out) const;
+    // An interface of any object by name, and where it is (its own position,
+    // else its object's centre). Null when no object has it.
+    const SceneObject::Interface* FindInterface(const std::string& name, SimMath::Vec3* position = nullptr) const;
 
     // Gesture cameras arrive with the gesture panel; none for now.
     int GetNumGestureCameras() const { return 0; }

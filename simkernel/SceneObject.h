@@ -3,6 +3,7 @@
 // One object of a scene: a box, cylinder or sphere (or a mesh file read through
 // osgDB) placed in the world, optionally with interfaces (ways a user can
 // operate it, by name and modality).
+#include "SensoryInterface.h"
 #include "SimKernelNode.h"
 #include "SimMath.h"
 
@@ -16,6 +17,7 @@ public:
     struct Interface {
         std::string name;
         std::string modality;
+        SensoryInterface sensory;   // kind eNone for a plain interface
     };
 
     explicit SceneObject(const std::string& name);

@@ -31,13 +31,16 @@ const char* Task::TypeToStr(Type t)
     case eLookAt: return "LookAt";
     case eHoldPosture: return "HoldPosture";
     case eGait: return "Gait";
+    case eRead: return "Read";
+    case eDistinguish: return "Distinguish";
+    case eHear: return "Hear";
     default: return "Sequence";
     }
 }
 
 bool Task::StrToType(const std::string& s, Type& out)
 {
-    for (Type t : {eSequence, eReach, eLookAt, eHoldPosture, eGait})
+    for (Type t : {eSequence, eReach, eLookAt, eHoldPosture, eGait, eRead, eDistinguish, eHear})
         if (s == TypeToStr(t)) { out = t; return true; }
     return false;
 }

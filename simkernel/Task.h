@@ -2,7 +2,9 @@
 
 // One task of a scenario. A task either groups children (type "Sequence": the
 // children run in order) or acts: "Reach" (a hand to a scene point), "LookAt"
-// (gaze to a scene point), "HoldPosture" (reach joint angles and hold them).
+// (gaze to a scene point), "HoldPosture" (reach joint angles and hold them),
+// and the sensory tasks "Read" (a label), "Distinguish" (two indicator
+// lights by colour) and "Hear" (a sound) on the scene's sensory interfaces.
 #include "SimKernelNode.h"
 
 #include <map>
@@ -12,7 +14,7 @@
 class SIMKERNEL_EXPORT Task : public SimKernelNode {
 public:
     enum State { eNotStarted = 0, eRunning = 1, eSucceeded = 2, eFailed = 3 };
-    enum Type { eSequence = 0, eReach = 1, eLookAt = 2, eHoldPosture = 3, eGait = 4 };
+    enum Type { eSequence = 0, eReach = 1, eLookAt = 2, eHoldPosture = 3, eGait = 4, eRead = 5, eDistinguish = 6, eHear = 7 };
 
     Task(const std::string& id, Type type);
 

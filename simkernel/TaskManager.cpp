@@ -4,6 +4,7 @@
 #include "IKSolver.h"
 #include "JointLimits.h"
 #include "SceneModel.h"
+#include "SensoryTaskRunner.h"
 #include "XmlText.h"
 #include "XmlTree.h"
 
@@ -190,6 +191,8 @@ bool TaskManager::LoadScenarioFromString(const std::string& data, const std::str
             if (type == Task::eReach && hand != "right" && hand != "left")
                 return fail("0146", "task \"" + id + "\": hand must be \"right\" or \"left\"");
         }
+        std::string sensoryWhy;
+        if (!SensoryTaskRunner::CheckParams(*t, sensoryWhy)) return fail("0146", sensoryWhy);
         if (type == Task::eHoldPosture) {
             const auto joints = e->childrenNamed("Joint");
             if (joints.empty()) return fail("0146", "posture task \"" + id + "\" lists no joints");
@@ -234,6 +237,11 @@ bool TaskManager::CheckAgainstScene(const SceneModel* scene) const
         return false;
     }
     for (const auto& t : m_tasks) {
+        std::string why;
+        if (!SensoryTaskRunner::CheckAgainstScene(*t, scene, why)) {
+            SimLogError("0149", why);
+            return false;
+        }
         if (t->GetType() != Task::eReach && t->GetType() != Task::eLookAt) continue;
         Vec3 p;
         if (!scene || !scene->FindTarget(t->GetParam("target"), p)) {
@@ -647,6 +655,12 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
         }
         if (elapsed >= timeLimit)
             finishTask(t, Task::eFailed, "Posture " + name + " was not held within the time limit of " + fmtG(timeLimit) + " seconds.\n");
+        return;
+    }
+    if (SensoryTaskRunner::IsSensory(t->GetType())) {
+        const SensoryTaskRunner::Motion motion{maxStep, damping, stallLimit, elapsed, timeLimit};
+        const SensoryTaskRunner::StepResult r = SensoryTaskRunner::Step(*t, *human, scene, *m_ik, motion);
+        if (r.finished) finishTask(t, r.state, r.feedback);
         return;
     }
     finishTask(t, Task::eFailed, "Task '" + t->GetId() + "' of type " + t->GetTypeStr() + " cannot be simulated yet.\n");

@@ -1,5 +1,6 @@
 #include "UserCapabilities.h"
 
+#include "ScotomaField.h"
 #include "SimMath.h"
 #include "XmlTree.h"
 
@@ -31,6 +32,7 @@ void UserCapabilities::Clear()
     m_statureM = 0.0;
     m_massKg = 0.0;
     m_fileName.clear();
+    m_documentSeed = 0;
 }
 
 void UserCapabilities::CopyFrom(const UserCapabilities& other)
@@ -40,6 +42,7 @@ void UserCapabilities::CopyFrom(const UserCapabilities& other)
     m_statureM = other.m_statureM;
     m_massKg = other.m_massKg;
     m_fileName = other.m_fileName;
+    m_documentSeed = other.m_documentSeed;
     SetName(other.GetName());
 }
 
@@ -130,14 +133,9 @@ bool UserCapabilities::LoadFromString(const std::string& data)
             for (const auto& g : gait->children)
                 addValue("gait." + g->name, g->has("value") ? g->attr("value") : g->text);
     }
-    if (const XmlTree::Element* vision = caps->child("vision")) {
-        for (const XmlTree::Element* eye : vision->childrenNamed("eye")) {
-            const std::string side = eye->attr("leftRight");
-            if (side != "left" && side != "right") continue;
-            for (const char* v : {"visualAcuity", "contrastSensitivity", "glareSensitivity", "blindSpotCount"})
-                if (const XmlTree::Element* e = eye->child(v)) addValue(side + ".eye." + v, e->text);
-        }
-    }
+    if (const XmlTree::Element* vision = caps->child("vision")) readVision(vision);
+    if (const XmlTree::Element* hearing = caps->child("hearing")) readHearing(hearing);
+    m_documentSeed = ScotomaField::Fnv1a64(data);
     return true;
 }
 
@@ -160,4 +158,57 @@ bool UserCapabilities::GetValue(const std::string& key, double& value) const
     if (it == m_values.end()) return false;
     value = it->second;
     return true;
+}
+
+void UserCapabilities::readVision(const XmlTree::Element* vision)
+{
+    // The exporter writes single values as element text and ranges as
+    // attributes, with a decimal comma; the generic models carry "maxValue"
+    // attributes. The maximum is the working value.
+    auto put = [this](const std::string& key, const std::string& text) {
+        double v = 0.0;
+        if (parseNumber(text, v) && v >= 0.0) m_values[key] = v;
+    };
+    for (const XmlTree::Element* eye : vision->childrenNamed("eye")) {
+        const std::string side = eye->attr("leftRight");
+        if (side != "left" && side != "right") continue;
+        const std::string prefix = side + ".eye.";
+        for (const char* v : {"visualAcuity", "contrastSensitivity", "glareSensitivity", "blindSpotCount",
+                              "blindSpotArea", "blindSpotSize"})
+            if (const XmlTree::Element* e = eye->child(v)) put(prefix + v, e->has("maxValue") ? e->attr("maxValue") : e->text);
+        if (const XmlTree::Element* o = eye->child("blindSpotOpacity")) {
+            put(prefix + "blindSpotOpacityMin", o->attr("minValue"));
+            put(prefix + "blindSpotOpacityMax", o->attr("maxValue"));
+        }
+        if (const XmlTree::Element* ss = eye->child("spectralSensitivity")) {
+            put(prefix + "spectralLong", ss->attr("longValue"));
+            put(prefix + "spectralMiddle", ss->attr("middleValue"));
+            put(prefix + "spectralShort", ss->attr("shortValue"));
+        }
+    }
+}
+
+void UserCapabilities::readHearing(const XmlTree::Element* hearing)
+{
+    // Audiogram values in dB HL may be negative; -1 is "not set" as everywhere
+    // in the document, and values outside -20..130 dB HL are not audiometry.
+    auto put = [this](const std::string& side, const std::string& hertz, const std::string& text) {
+        double hz = 0.0, v = 0.0;
+        if (!parseNumber(hertz, hz) || !parseNumber(text, v)) return;
+        const int band = static_cast<int>(std::lround(hz));
+        if (band != 250 && band != 500 && band != 1000 && band != 2000 && band != 4000 && band != 8000) return;
+        if (v == -1.0 || v < -20.0 || v > 130.0) return;
+        m_values[side + ".ear." + std::to_string(band)] = v;
+    };
+    for (const XmlTree::Element* ear : hearing->childrenNamed("ear")) {
+        const std::string side = ear->attr("leftRight");
+        if (side != "left" && side != "right") continue;
+        // Exported documents: <hearingThreshold1 frequency="250" value="10.0"/> ...
+        for (const auto& c : ear->children)
+            if (c->name.compare(0, 16, "hearingThreshold") == 0) put(side, c->attr("frequency"), c->attr("value"));
+        // Generic models: <frequencies><frequency hertz="250"><dBHL meanValue="8"/>...
+        if (const XmlTree::Element* freqs = ear->child("frequencies"))
+            for (const XmlTree::Element* f : freqs->childrenNamed("frequency"))
+                if (const XmlTree::Element* db = f->child("dBHL")) put(side, f->attr("hertz"), db->attr("meanValue"));
+    }
 }

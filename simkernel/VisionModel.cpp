@@ -1,10 +1,84 @@
 #include "VisionModel.h"
 
+#include "SensoryProfile.h"
+
 #include <osg/GL>
 #include <osg/Image>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+const int kEncodeSize = 16384;
+
+// sRGB byte -> linear light, and linear light (0..1 in kEncodeSize steps) -> byte.
+struct TransferTables {
+    float decode[256];
+    std::uint8_t encode[kEncodeSize];
+    TransferTables()
+    {
+        for (int i = 0; i < 256; ++i) decode[i] = static_cast<float>(ColorVision::SrgbToLinear(i / 255.0));
+        for (int i = 0; i < kEncodeSize; ++i)
+            encode[i] = static_cast<std::uint8_t>(std::lround(ColorVision::LinearToSrgb(i / double(kEncodeSize - 1)) * 255.0));
+    }
+};
+
+const TransferTables& tables()
+{
+    static const TransferTables t;
+    return t;
+}
+
+inline std::uint8_t encode(const TransferTables& t, float v)
+{
+    const float c = v <= 0.0f ? 0.0f : (v >= 1.0f ? 1.0f : v);
+    return t.encode[static_cast<int>(c * (kEncodeSize - 1) + 0.5f)];
+}
+
+double focalPixels(int height, double fovDeg) { return 0.5 * height / std::tan(SimMath::ToRad(fovDeg) / 2.0); }
+
+// Separable Gaussian blur of an interleaved RGB float image, borders clamped.
+// 'img' holds the image and receives the result; 'tmp' is scratch space.
+void gaussianBlur(std::vector<float>& img, std::vector<float>& tmp, int w, int h, double sigma)
+{
+    const int radius = std::max(1, static_cast<int>(std::ceil(3.0 * sigma)));
+    std::vector<float> k(static_cast<size_t>(2 * radius + 1));
+    double sum = 0.0;
+    for (int i = -radius; i <= radius; ++i) sum += (k[static_cast<size_t>(i + radius)] = static_cast<float>(std::exp(-(i * i) / (2.0 * sigma * sigma))));
+    for (float& v : k) v = static_cast<float>(v / sum);
+    tmp.resize(img.size());
+    const size_t stride = static_cast<size_t>(w) * 3u;
+    // Horizontal: each row padded by its edge pixels.
+    std::vector<float> row((static_cast<size_t>(w) + 2u * static_cast<size_t>(radius)) * 3u);
+    for (int y = 0; y < h; ++y) {
+        const float* src = img.data() + static_cast<size_t>(y) * stride;
+        for (int x = -radius; x < w + radius; ++x) {
+            const int xx = std::min(w - 1, std::max(0, x));
+            for (int c = 0; c < 3; ++c) row[static_cast<size_t>(x + radius) * 3u + static_cast<size_t>(c)] = src[static_cast<size_t>(xx) * 3u + static_cast<size_t>(c)];
+        }
+        float* dst = tmp.data() + static_cast<size_t>(y) * stride;
+        std::fill(dst, dst + stride, 0.0f);
+        for (int i = 0; i <= 2 * radius; ++i) {
+            const float wi = k[static_cast<size_t>(i)];
+            const float* r = row.data() + static_cast<size_t>(i) * 3u;
+            for (size_t j = 0; j < stride; ++j) dst[j] += wi * r[j];
+        }
+    }
+    // Vertical: whole rows at a time.
+    for (int y = 0; y < h; ++y) {
+        float* dst = img.data() + static_cast<size_t>(y) * stride;
+        std::fill(dst, dst + stride, 0.0f);
+        for (int i = -radius; i <= radius; ++i) {
+            const int yy = std::min(h - 1, std::max(0, y + i));
+            const float wi = k[static_cast<size_t>(i + radius)];
+            const float* r = tmp.data() + static_cast<size_t>(yy) * stride;
+            for (size_t j = 0; j < stride; ++j) dst[j] += wi * r[j];
+        }
+    }
+}
+
+}  // namespace
 
 VisionModel::VisionModel() : SimKernelNode(eVisionModel, "VisionModel") {}
 
@@ -22,6 +96,34 @@ void VisionModel::GetVisualField(int eye, int& width, int& height) const
     height = e.height;
 }
 
+void VisionModel::SetFieldOfView(int eye, double verticalDeg)
+{
+    if (!std::isfinite(verticalDeg)) return;
+    Eye& e = m_eyes[clampEye(eye)];
+    e.fovDeg = std::max(1.0, std::min(170.0, verticalDeg));
+    e.maskDirty = true;
+}
+
+double VisionModel::GetFieldOfView(int eye) const { return m_eyes[clampEye(eye)].fovDeg; }
+
+double VisionModel::GetPixelsPerDegree(int eye) const
+{
+    const Eye& e = m_eyes[clampEye(eye)];
+    return focalPixels(e.height, e.fovDeg) * SimMath::kPi / 180.0;
+}
+
+void VisionModel::SetProfile(const SensoryProfile& profile)
+{
+    for (int eye = 0; eye < 2; ++eye) {
+        const SensoryProfile::Eye& p = profile.eyes[eye];
+        SetVisualAcuity(eye, p.acuity);
+        SetContrastSensitivity(eye, p.contrastSensitivity);
+        SetGlareTolerance(eye, p.glareTolerance);
+        SetColorVision(eye, p.colorVision);
+        SetScotomas(eye, p.field);
+    }
+}
+
 void VisionModel::SetVisualAcuity(int eye, double acuity)
 {
     if (std::isfinite(acuity) && acuity > 0.0) m_eyes[clampEye(eye)].acuity = std::min(acuity, 2.0);
@@ -32,24 +134,47 @@ void VisionModel::SetContrastSensitivity(int eye, double sensitivity)
     if (std::isfinite(sensitivity) && sensitivity >= 0.0) m_eyes[clampEye(eye)].contrast = std::min(sensitivity, 2.5);
 }
 
+void VisionModel::SetGlareTolerance(int eye, double tolerance)
+{
+    if (std::isfinite(tolerance) && tolerance > 0.0) m_eyes[clampEye(eye)].glare = std::min(tolerance, 1.0);
+}
+
+void VisionModel::SetColorVision(int eye, const ColorVision& vision) { m_eyes[clampEye(eye)].color = vision; }
+
+void VisionModel::SetScotomas(int eye, const ScotomaField& field)
+{
+    Eye& e = m_eyes[clampEye(eye)];
+    e.scotomas = field;
+    e.maskDirty = true;
+}
+
 double VisionModel::GetVisualAcuity(int eye) const { return m_eyes[clampEye(eye)].acuity; }
 double VisionModel::GetContrastSensitivity(int eye) const { return m_eyes[clampEye(eye)].contrast; }
+double VisionModel::GetGlareTolerance(int eye) const { return m_eyes[clampEye(eye)].glare; }
+const ColorVision& VisionModel::GetColorVision(int eye) const { return m_eyes[clampEye(eye)].color; }
+const ScotomaField& VisionModel::GetScotomas(int eye) const { return m_eyes[clampEye(eye)].scotomas; }
 
-double VisionModel::GetBlurSigma(int eye) const
+double VisionModel::GetBlurSigmaDeg(int eye) const
 {
-    // The eye image spans about 75 degrees in 200 pixels, far coarser than the
-    // fovea, so the blur grows with the loss of acuity rather than with its
-    // exact angular size: none at 1.0 (20/20), 4.5 pixels at 0.1 (20/200).
-    const double a = m_eyes[clampEye(eye)].acuity;
-    if (a >= 1.0) return 0.0;
-    return std::min(12.0, 0.5 * (1.0 / a - 1.0));
+    const double mar = 1.0 / m_eyes[clampEye(eye)].acuity;
+    const double m0 = m_settings.normalMarArcmin;
+    if (mar <= m0) return 0.0;
+    return m_settings.blurPerMar * std::sqrt(mar * mar - m0 * m0) / 60.0;
 }
+
+double VisionModel::GetBlurSigma(int eye) const { return GetBlurSigmaDeg(eye) * GetPixelsPerDegree(eye); }
 
 double VisionModel::GetContrastFactor(int eye) const
 {
     const double c = m_eyes[clampEye(eye)].contrast;
     const double f = c > 1.0 ? c / 2.0 : c;   // Pelli-Robson log units: 2.0 is normal
     return std::max(0.0, std::min(1.0, f));
+}
+
+double VisionModel::GetGlareGain(int eye) const
+{
+    const double g = m_eyes[clampEye(eye)].glare;
+    return g >= 1.0 ? 0.0 : m_settings.glareCoefficient * (1.0 / g - 1.0);
 }
 
 bool VisionModel::SetInputImage(int eye, const osg::Image* image)
@@ -82,44 +207,87 @@ bool VisionModel::SetInputImage(int eye, const VisionImage& image)
     return true;
 }
 
-namespace {
-
-// Separable Gaussian blur of a float RGB buffer, borders clamped.
-void gaussianBlur(std::vector<float>& img, int w, int h, double sigma)
+void VisionModel::buildMask(Eye& e, int w, int h)
 {
-    const int radius = static_cast<int>(std::ceil(3.0 * sigma));
-    std::vector<float> kernel(static_cast<size_t>(2 * radius + 1));
-    float sum = 0.0f;
-    for (int i = -radius; i <= radius; ++i) {
-        kernel[static_cast<size_t>(i + radius)] = static_cast<float>(std::exp(-(i * i) / (2.0 * sigma * sigma)));
-        sum += kernel[static_cast<size_t>(i + radius)];
-    }
-    for (float& k : kernel) k /= sum;
-    std::vector<float> tmp(img.size());
-    auto at = [w](int x, int y) { return (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3u; };
+    e.maskW = w;
+    e.maskH = h;
+    e.maskFov = e.fovDeg;
+    e.maskDirty = false;
+    e.mask.clear();
+    if (e.scotomas.IsEmpty()) return;
+    e.mask.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const double f = focalPixels(h, e.fovDeg);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) {
-                float acc = 0.0f;
-                for (int i = -radius; i <= radius; ++i) {
-                    const int xx = std::min(w - 1, std::max(0, x + i));
-                    acc += kernel[static_cast<size_t>(i + radius)] * img[at(xx, y) + static_cast<size_t>(c)];
-                }
-                tmp[at(x, y) + static_cast<size_t>(c)] = acc;
-            }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) {
-                float acc = 0.0f;
-                for (int i = -radius; i <= radius; ++i) {
-                    const int yy = std::min(h - 1, std::max(0, y + i));
-                    acc += kernel[static_cast<size_t>(i + radius)] * tmp[at(x, yy) + static_cast<size_t>(c)];
-                }
-                img[at(x, y) + static_cast<size_t>(c)] = acc;
-            }
+        for (int x = 0; x < w; ++x) {
+            const SimMath::Vec3 d((x + 0.5 - w / 2.0) / f, 1.0, -(y + 0.5 - h / 2.0) / f);
+            e.mask[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                static_cast<float>(e.scotomas.OpacityAt(d));
+        }
 }
 
-}  // namespace
+void VisionModel::addGlare(Eye& e, int w, int h, double gain)
+{
+    const int cell = std::max(2, m_settings.glareCellPx);
+    const int cw = (w + cell - 1) / cell, chh = (h + cell - 1) / cell;
+    const double f = focalPixels(h, e.fovDeg);
+    const double ppd = f * SimMath::kPi / 180.0;
+    const double pixelSr = std::pow(SimMath::ToRad(1.0 / ppd), 2.0);
+    const float thr = static_cast<float>(m_settings.glareSourceLuminance);
+    std::vector<double> source(static_cast<size_t>(cw) * static_cast<size_t>(chh), 0.0);
+    bool any = false;
+    for (int y = 0; y < h; ++y) {
+        const float* p = e.linear.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 3u;
+        double* srow = source.data() + static_cast<size_t>(y / cell) * static_cast<size_t>(cw);
+        for (int x = 0; x < w; ++x, p += 3) {
+            const float Y = 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
+            if (Y >= thr) {
+                srow[x / cell] += Y;
+                any = true;
+            }
+        }
+    }
+    if (!any) return;
+    // Cell centres as unit directions; sources with their energy E = L * omega.
+    std::vector<SimMath::Vec3> dir(source.size());
+    struct Src { SimMath::Vec3 d; double e; };
+    std::vector<Src> srcs;
+    for (int cy = 0; cy < chh; ++cy)
+        for (int cx = 0; cx < cw; ++cx) {
+            const double px = std::min<double>(w, (cx + 0.5) * cell), py = std::min<double>(h, (cy + 0.5) * cell);
+            const size_t i = static_cast<size_t>(cy) * static_cast<size_t>(cw) + static_cast<size_t>(cx);
+            dir[i] = SimMath::Vec3((px - w / 2.0) / f, 1.0, -(py - h / 2.0) / f).normalized();
+            if (source[i] > 0.0) srcs.push_back({dir[i], source[i] * m_settings.glareSourceGain * pixelSr});
+        }
+    const double minAngle2 = m_settings.glareMinAngleDeg * m_settings.glareMinAngleDeg;
+    const double toDeg2 = std::pow(180.0 / SimMath::kPi, 2.0);
+    std::vector<float> veilCells(source.size());
+    for (size_t i = 0; i < dir.size(); ++i) {
+        double v = 0.0;
+        for (const Src& s : srcs) {
+            const double theta2 = std::max(minAngle2, 2.0 * (1.0 - dir[i].dot(s.d)) * toDeg2);
+            v += s.e / theta2;
+        }
+        veilCells[i] = static_cast<float>(std::min(1.0, gain * v));
+    }
+    // Bilinear from cell centres to pixels, added to every channel.
+    for (int y = 0; y < h; ++y) {
+        const double gy = std::max(0.0, std::min(chh - 1.0, (y + 0.5) / cell - 0.5));
+        const int y0 = std::min(chh - 1, static_cast<int>(gy)), y1 = std::min(chh - 1, y0 + 1);
+        const float fy = static_cast<float>(gy - y0);
+        float* p = e.linear.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 3u;
+        for (int x = 0; x < w; ++x, p += 3) {
+            const double gx = std::max(0.0, std::min(cw - 1.0, (x + 0.5) / cell - 0.5));
+            const int x0 = std::min(cw - 1, static_cast<int>(gx)), x1 = std::min(cw - 1, x0 + 1);
+            const float fx = static_cast<float>(gx - x0);
+            const float* r0 = veilCells.data() + static_cast<size_t>(y0) * static_cast<size_t>(cw);
+            const float* r1 = veilCells.data() + static_cast<size_t>(y1) * static_cast<size_t>(cw);
+            const float v = (1 - fy) * ((1 - fx) * r0[x0] + fx * r0[x1]) + fy * ((1 - fx) * r1[x0] + fx * r1[x1]);
+            p[0] += v;
+            p[1] += v;
+            p[2] += v;
+        }
+    }
+}
 
 void VisionModel::Update(int eye)
 {
@@ -130,20 +298,55 @@ void VisionModel::Update(int eye)
     }
     const int w = e.input.width, h = e.input.height;
     const size_t n = e.input.pixels.size();
-    e.scratch.resize(n);
-    double mean = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        e.scratch[i] = e.input.pixels[i];
-        mean += e.input.pixels[i];
-    }
-    mean /= static_cast<double>(n);
-    const double sigma = GetBlurSigma(eye);
-    if (sigma > 0.05) gaussianBlur(e.scratch, w, h, sigma);
+    const double ppd = focalPixels(h, e.fovDeg) * SimMath::kPi / 180.0;
+    const double sigmaPx = GetBlurSigmaDeg(eye) * ppd;
     const double k = GetContrastFactor(eye);
+    const double glare = GetGlareGain(eye);
+    if (e.maskDirty || e.maskW != w || e.maskH != h || e.maskFov != e.fovDeg) buildMask(e, w, h);
+    const bool blur = sigmaPx >= 0.2, contrast = k < 1.0, color = !e.color.IsNormal(), mask = !e.mask.empty();
+    if (!blur && !contrast && !color && !mask && glare <= 0.0) {
+        e.output = e.input;
+        return;
+    }
+
+    const TransferTables& t = tables();
+    e.linear.resize(n);
+    const std::uint8_t* in = e.input.data();
+    if (color) {
+        double m[3][3];
+        e.color.GetMatrix(m);
+        float mf[9];
+        for (int i = 0; i < 9; ++i) mf[i] = static_cast<float>(m[i / 3][i % 3]);
+        for (size_t i = 0; i < n; i += 3) {
+            const float r = t.decode[in[i]], g = t.decode[in[i + 1]], b = t.decode[in[i + 2]];
+            e.linear[i] = mf[0] * r + mf[1] * g + mf[2] * b;
+            e.linear[i + 1] = mf[3] * r + mf[4] * g + mf[5] * b;
+            e.linear[i + 2] = mf[6] * r + mf[7] * g + mf[8] * b;
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i) e.linear[i] = t.decode[in[i]];
+    }
+    if (glare > 0.0) addGlare(e, w, h, glare);
+    if (blur) gaussianBlur(e.linear, e.scratch, w, h, sigmaPx);
+
+    float mean = 0.0f;
+    if (contrast) {
+        double sum = 0.0;
+        for (size_t i = 0; i < n; ++i) sum += e.linear[i];
+        mean = static_cast<float>(sum / static_cast<double>(n));
+    }
+    const float kf = static_cast<float>(k), fill = static_cast<float>(m_settings.scotomaFill);
     e.output.resize(w, h);
-    for (size_t i = 0; i < n; ++i) {
-        const double v = mean + (e.scratch[i] - mean) * k;
-        e.output.pixels[i] = static_cast<std::uint8_t>(std::lround(std::max(0.0, std::min(255.0, v))));
+    std::uint8_t* out = e.output.data();
+    const size_t pixels = n / 3u;
+    for (size_t p = 0; p < pixels; ++p) {
+        const float o = mask ? e.mask[p] : 0.0f;
+        for (size_t c = 0; c < 3; ++c) {
+            float v = e.linear[3 * p + c];
+            if (contrast) v = mean + (v - mean) * kf;
+            if (mask) v = v * (1.0f - o) + fill * o;
+            out[3 * p + c] = encode(t, v);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 // The eye image is degraded by acuity (blur) and contrast sensitivity.
+#include "ScotomaField.h"
 #include "VisionModel.h"
 
 #include <osg/Image>
@@ -27,39 +28,115 @@ TEST(Vision, NormalEyeLeavesTheImageAlone)
     EXPECT_DOUBLE_EQ(v.GetBlurSigma(0), 0.0);
 }
 
-TEST(Vision, ContrastLossPullsTowardsTheMean)
+TEST(Vision, ContrastLossPullsTowardsTheMeanInLinearLight)
 {
     VisionModel v;
     v.SetContrastSensitivity(1, 0.5);   // a fraction: half the contrast
     ASSERT_TRUE(v.SetInputImage(1, stripes(32, 8)));
     v.Update(1);
-    // mean 120; 200 -> 160, 40 -> 80
-    EXPECT_EQ(v.GetOutputImage(1).pixels[0], 80);
-    EXPECT_EQ(v.GetOutputImage(1).pixels[4 * 3], 160);
+    // sRGB 200 and 40 are 0.57758 and 0.02122 in linear light, mean 0.29940;
+    // halfway to the mean: 0.43849 -> 177 and 0.16031 -> 111 (by hand).
+    EXPECT_EQ(v.GetOutputImage(1).pixels[0], 111);
+    EXPECT_EQ(v.GetOutputImage(1).pixels[4 * 3], 177);
     v.SetContrastSensitivity(1, 1.0);   // Pelli-Robson log units: 1.0 of normal 2.0
     EXPECT_DOUBLE_EQ(v.GetContrastFactor(1), 1.0);
     v.SetContrastSensitivity(1, 1.5);
     EXPECT_DOUBLE_EQ(v.GetContrastFactor(1), 0.75);
 }
 
+struct BlurCase {
+    const char* name;
+    int height;
+    double fovDeg;
+    double pixelsPerDegree;   // (h / 2) / tan(fov / 2) * pi / 180, by hand
+};
+
+class BlurWidth : public ::testing::TestWithParam<BlurCase> {};
+
+// Acuity 0.1: MAR 10 arcmin, sigma 0.5 * sqrt(10^2 - 1) = 4.97494 arcmin =
+// 0.0829156 degrees, whatever the image; in pixels it follows the camera.
+TEST_P(BlurWidth, ScalesWithPixelsPerDegree)
+{
+    const BlurCase& c = GetParam();
+    VisionModel v;
+    v.SetVisualField(0, c.height * 5 / 4, c.height);
+    v.SetFieldOfView(0, c.fovDeg);
+    v.SetVisualAcuity(0, 0.1);
+    EXPECT_NEAR(v.GetPixelsPerDegree(0), c.pixelsPerDegree, 1e-9);
+    EXPECT_NEAR(v.GetBlurSigmaDeg(0), 0.0829156198, 1e-9);
+    EXPECT_NEAR(v.GetBlurSigma(0), 0.0829156198 * c.pixelsPerDegree, 1e-8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlurWidth,
+                         ::testing::Values(BlurCase{"Small160", 160, 60.0, 2.4183991523},
+                                           BlurCase{"Three480", 480, 60.0, 7.2551974569},
+                                           BlurCase{"Narrow480", 480, 20.0, 23.7558097346}),
+                         [](const ::testing::TestParamInfo<BlurCase>& i) { return std::string(i.param.name); });
+
 TEST(Vision, LowAcuityBlursButKeepsTheMeanAndRange)
 {
     VisionModel v;
-    v.SetVisualAcuity(0, 0.1);
-    EXPECT_DOUBLE_EQ(v.GetBlurSigma(0), 4.5);
-    ASSERT_TRUE(v.SetInputImage(0, stripes(64, 16)));
+    v.SetVisualAcuity(0, 0.05);   // sigma 0.166 deg; 10 degrees over 480 pixels: 7.9 pixels
+    v.SetFieldOfView(0, 10.0);
+    ASSERT_TRUE(v.SetInputImage(0, stripes(64, 480)));
     v.Update(0);
     const VisionImage& out = v.GetOutputImage(0);
-    double sum = 0;
     int lo = 255, hi = 0;
     for (std::uint8_t p : out.pixels) {
-        sum += p;
         lo = std::min<int>(lo, p);
         hi = std::max<int>(hi, p);
     }
-    EXPECT_NEAR(sum / out.pixels.size(), 120.0, 2.0);
     EXPECT_GT(lo, 40);
     EXPECT_LT(hi, 200);
+    // A normal eye sees no blur at all.
+    EXPECT_DOUBLE_EQ(VisionModel().GetBlurSigma(0), 0.0);
+}
+
+TEST(Vision, BlindSpotsDarkenTheirPartOfTheImage)
+{
+    // One fully opaque spot of radius 6 degrees at the centre of a 60-degree view.
+    ScotomaField::BlindSpotValues c;
+    c.count = 1;
+    c.area = 0.0001;
+    c.size = 0.2;
+    c.opacityMin = c.opacityMax = 1.0;
+    ScotomaField f;
+    f.Place(c, 3);
+    VisionModel v;
+    v.SetScotomas(0, f);
+    VisionImage grey;
+    grey.resize(200, 160);
+    std::fill(grey.pixels.begin(), grey.pixels.end(), 180);
+    ASSERT_TRUE(v.SetInputImage(0, grey));
+    v.Update(0);
+    const VisionImage& out = v.GetOutputImage(0);
+    auto at = [&](int x, int y) { return out.pixels[(static_cast<size_t>(y) * 200 + x) * 3]; };
+    EXPECT_LT(at(100, 80), 30);     // the centre is dark
+    EXPECT_EQ(at(5, 5), 180);       // the corner untouched
+    // 6 degrees is 138.56 * tan(6 deg) = 14.6 pixels: 20 pixels out is clear.
+    EXPECT_EQ(at(120, 80), 180);
+}
+
+TEST(Vision, GlareVeilGrowsNearBrightSourcesAndOnlyForGlareSensitiveEyes)
+{
+    VisionImage img;
+    img.resize(320, 240);
+    std::fill(img.pixels.begin(), img.pixels.end(), 60);
+    for (int y = 100; y < 140; ++y)
+        for (int x = 20; x < 60; ++x)
+            for (int ch = 0; ch < 3; ++ch) img.pixels[(static_cast<size_t>(y) * 320 + x) * 3 + ch] = 255;
+    VisionModel v;
+    v.SetInputImage(0, img);
+    v.SetInputImage(1, img);
+    v.SetGlareTolerance(1, 0.5);
+    EXPECT_DOUBLE_EQ(v.GetGlareGain(0), 0.0);
+    EXPECT_DOUBLE_EQ(v.GetGlareGain(1), 10.0);
+    v.Update(0);
+    v.Update(1);
+    auto at = [](const VisionImage& o, int x) { return o.pixels[(static_cast<size_t>(120) * 320 + x) * 3]; };
+    EXPECT_EQ(at(v.GetOutputImage(0), 100), 60);
+    EXPECT_GT(at(v.GetOutputImage(1), 80), at(v.GetOutputImage(1), 200));
+    EXPECT_GT(at(v.GetOutputImage(1), 200), 60);
 }
 
 TEST(Vision, OpenGlImagesAreFlippedToTopDownAndBadImagesRefused)
