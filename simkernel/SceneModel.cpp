@@ -1,6 +1,7 @@
 #include "SceneModel.h"
 
 #include "NodeMasks.h"
+#include "SensoryInterfaceDrawing.h"
 #include "XmlText.h"
 #include "XmlTree.h"
 
@@ -97,7 +98,7 @@ bool SceneModel::LoadXMLFromString(const std::string& data, const std::string& f
         m_hasFloor = true;
     }
 
-    std::set<std::string> names;
+    std::set<std::string> names, sensoryNames;
     for (const XmlTree::Element* o : root->childrenNamed("Object")) {
         if (m_objects.size() >= kMaxObjects) return fail("0134", "too many objects");
         const std::string name = o->attr("name");
@@ -126,6 +127,9 @@ bool SceneModel::LoadXMLFromString(const std::string& data, const std::string& f
             if (itf.name.empty()) return fail("0136", "an interface of \"" + name + "\" has no name");
             std::string why;
             if (!itf.sensory.Parse(i->attributes, why)) return fail("0136", "interface \"" + itf.name + "\": " + why);
+            // Tasks name sensory interfaces, so their names must be unique.
+            if (itf.sensory.kind != SensoryInterface::eNone && !sensoryNames.insert(itf.name).second)
+                return fail("0136", "two sensory interfaces are named \"" + itf.name + "\"");
             obj->interfaces.push_back(itf);
         }
         m_objects.push_back(std::move(obj));
@@ -331,6 +335,9 @@ void SceneModel::buildGraphics()
         }
         xf->addChild(geodeFor(shape.get(), osg::Vec4(0.2f, 0.2f, 1.0f, 1.0f), NodeMasks::kSceneCollision, true));
         m_graphics->addChild(xf.get());
+        for (const auto& itf : o->interfaces)
+            if (osg::Node* n = SensoryInterfaceDrawing::Build(itf.sensory, itf.sensory.hasPosition ? itf.sensory.position : o->position))
+                m_graphics->addChild(n);
     }
     for (const auto& p : m_points) {
         osg::ref_ptr<osg::MatrixTransform> xf = new osg::MatrixTransform;
