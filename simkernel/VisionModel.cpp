@@ -32,15 +32,27 @@ const TransferTables& tables()
 
 inline std::uint8_t encode(const TransferTables& t, float v)
 {
-    const float c = v <= 0.0f ? 0.0f : (v >= 1.0f ? 1.0f : v);
+    const float c = std::min(1.0f, std::max(0.0f, v));
     return t.encode[static_cast<int>(c * (kEncodeSize - 1) + 0.5f)];
 }
 
 double focalPixels(int height, double fovDeg) { return 0.5 * height / std::tan(SimMath::ToRad(fovDeg) / 2.0); }
 
+// dst[j] += w * src[j] over n floats; kept apart so the compiler vectorises it.
+void axpy(float* __restrict dst, const float* __restrict src, float w, size_t n)
+{
+    for (size_t j = 0; j < n; ++j) dst[j] += w * src[j];
+}
+
+// dst[j] = w * src[j].
+void scale(float* __restrict dst, const float* __restrict src, float w, size_t n)
+{
+    for (size_t j = 0; j < n; ++j) dst[j] = w * src[j];
+}
+
 // Separable Gaussian blur of an interleaved RGB float image, borders clamped.
-// 'img' holds the image and receives the result; 'tmp' is scratch space.
-void gaussianBlur(std::vector<float>& img, std::vector<float>& tmp, int w, int h, double sigma)
+// 'img' holds the image and receives the result; 'tmp' and 'row' are scratch.
+void gaussianBlur(std::vector<float>& img, std::vector<float>& tmp, std::vector<float>& row, int w, int h, double sigma)
 {
     const int radius = std::max(1, static_cast<int>(std::ceil(3.0 * sigma)));
     std::vector<float> k(static_cast<size_t>(2 * radius + 1));
@@ -48,32 +60,28 @@ void gaussianBlur(std::vector<float>& img, std::vector<float>& tmp, int w, int h
     for (int i = -radius; i <= radius; ++i) sum += (k[static_cast<size_t>(i + radius)] = static_cast<float>(std::exp(-(i * i) / (2.0 * sigma * sigma))));
     for (float& v : k) v = static_cast<float>(v / sum);
     tmp.resize(img.size());
-    const size_t stride = static_cast<size_t>(w) * 3u;
+    const size_t stride = static_cast<size_t>(w) * 3u, pad = static_cast<size_t>(radius) * 3u;
     // Horizontal: each row padded by its edge pixels.
-    std::vector<float> row((static_cast<size_t>(w) + 2u * static_cast<size_t>(radius)) * 3u);
+    row.resize(stride + 2u * pad);
     for (int y = 0; y < h; ++y) {
         const float* src = img.data() + static_cast<size_t>(y) * stride;
-        for (int x = -radius; x < w + radius; ++x) {
-            const int xx = std::min(w - 1, std::max(0, x));
-            for (int c = 0; c < 3; ++c) row[static_cast<size_t>(x + radius) * 3u + static_cast<size_t>(c)] = src[static_cast<size_t>(xx) * 3u + static_cast<size_t>(c)];
-        }
+        std::copy(src, src + stride, row.begin() + static_cast<std::ptrdiff_t>(pad));
+        for (size_t p = 0; p < pad; p += 3)
+            for (size_t c = 0; c < 3; ++c) {
+                row[p + c] = src[c];
+                row[pad + stride + p + c] = src[stride - 3 + c];
+            }
         float* dst = tmp.data() + static_cast<size_t>(y) * stride;
-        std::fill(dst, dst + stride, 0.0f);
-        for (int i = 0; i <= 2 * radius; ++i) {
-            const float wi = k[static_cast<size_t>(i)];
-            const float* r = row.data() + static_cast<size_t>(i) * 3u;
-            for (size_t j = 0; j < stride; ++j) dst[j] += wi * r[j];
-        }
+        scale(dst, row.data(), k[0], stride);
+        for (int i = 1; i <= 2 * radius; ++i) axpy(dst, row.data() + static_cast<size_t>(i) * 3u, k[static_cast<size_t>(i)], stride);
     }
     // Vertical: whole rows at a time.
     for (int y = 0; y < h; ++y) {
         float* dst = img.data() + static_cast<size_t>(y) * stride;
-        std::fill(dst, dst + stride, 0.0f);
-        for (int i = -radius; i <= radius; ++i) {
+        scale(dst, tmp.data() + static_cast<size_t>(std::max(0, y - radius)) * stride, k[0], stride);
+        for (int i = -radius + 1; i <= radius; ++i) {
             const int yy = std::min(h - 1, std::max(0, y + i));
-            const float wi = k[static_cast<size_t>(i + radius)];
-            const float* r = tmp.data() + static_cast<size_t>(yy) * stride;
-            for (size_t j = 0; j < stride; ++j) dst[j] += wi * r[j];
+            axpy(dst, tmp.data() + static_cast<size_t>(yy) * stride, k[static_cast<size_t>(i + radius)], stride);
         }
     }
 }
@@ -270,18 +278,25 @@ void VisionModel::addGlare(Eye& e, int w, int h, double gain)
         veilCells[i] = static_cast<float>(std::min(1.0, gain * v));
     }
     // Bilinear from cell centres to pixels, added to every channel.
+    std::vector<int> col0(static_cast<size_t>(w)), col1(static_cast<size_t>(w));
+    std::vector<float> colF(static_cast<size_t>(w)), rowVeil(static_cast<size_t>(cw));
+    for (int x = 0; x < w; ++x) {
+        const double gx = std::max(0.0, std::min(cw - 1.0, (x + 0.5) / cell - 0.5));
+        col0[static_cast<size_t>(x)] = std::min(cw - 1, static_cast<int>(gx));
+        col1[static_cast<size_t>(x)] = std::min(cw - 1, col0[static_cast<size_t>(x)] + 1);
+        colF[static_cast<size_t>(x)] = static_cast<float>(gx - col0[static_cast<size_t>(x)]);
+    }
     for (int y = 0; y < h; ++y) {
         const double gy = std::max(0.0, std::min(chh - 1.0, (y + 0.5) / cell - 0.5));
         const int y0 = std::min(chh - 1, static_cast<int>(gy)), y1 = std::min(chh - 1, y0 + 1);
         const float fy = static_cast<float>(gy - y0);
+        const float* r0 = veilCells.data() + static_cast<size_t>(y0) * static_cast<size_t>(cw);
+        const float* r1 = veilCells.data() + static_cast<size_t>(y1) * static_cast<size_t>(cw);
+        for (int cx = 0; cx < cw; ++cx) rowVeil[static_cast<size_t>(cx)] = (1 - fy) * r0[cx] + fy * r1[cx];
         float* p = e.linear.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 3u;
-        for (int x = 0; x < w; ++x, p += 3) {
-            const double gx = std::max(0.0, std::min(cw - 1.0, (x + 0.5) / cell - 0.5));
-            const int x0 = std::min(cw - 1, static_cast<int>(gx)), x1 = std::min(cw - 1, x0 + 1);
-            const float fx = static_cast<float>(gx - x0);
-            const float* r0 = veilCells.data() + static_cast<size_t>(y0) * static_cast<size_t>(cw);
-            const float* r1 = veilCells.data() + static_cast<size_t>(y1) * static_cast<size_t>(cw);
-            const float v = (1 - fy) * ((1 - fx) * r0[x0] + fx * r0[x1]) + fy * ((1 - fx) * r1[x0] + fx * r1[x1]);
+        for (size_t x = 0; x < static_cast<size_t>(w); ++x, p += 3) {
+            const float fx = colF[x];
+            const float v = (1 - fx) * rowVeil[static_cast<size_t>(col0[x])] + fx * rowVeil[static_cast<size_t>(col1[x])];
             p[0] += v;
             p[1] += v;
             p[2] += v;
@@ -327,26 +342,39 @@ void VisionModel::Update(int eye)
         for (size_t i = 0; i < n; ++i) e.linear[i] = t.decode[in[i]];
     }
     if (glare > 0.0) addGlare(e, w, h, glare);
-    if (blur) gaussianBlur(e.linear, e.scratch, w, h, sigmaPx);
+    if (blur) gaussianBlur(e.linear, e.scratch, e.row, w, h, sigmaPx);
 
     float mean = 0.0f;
     if (contrast) {
         double sum = 0.0;
-        for (size_t i = 0; i < n; ++i) sum += e.linear[i];
+        for (int y = 0; y < h; ++y) {
+            const float* r = e.linear.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 3u;
+            // Eight partial sums, so that the sum vectorises without reassociation flags.
+            float part[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+            const size_t m = static_cast<size_t>(w) * 3u, m8 = m / 8u * 8u;
+            for (size_t j = 0; j < m8; j += 8)
+                for (size_t q = 0; q < 8; ++q) part[q] += r[j + q];
+            for (size_t j = m8; j < m; ++j) part[0] += r[j];
+            for (float v : part) sum += v;
+        }
         mean = static_cast<float>(sum / static_cast<double>(n));
     }
-    const float kf = static_cast<float>(k), fill = static_cast<float>(m_settings.scotomaFill);
-    e.output.resize(w, h);
+    // Contrast as v * k + mean * (1 - k); blind spots as v * (1 - o) + fill * o.
+    const float kf = static_cast<float>(k), offset = mean * (1.0f - kf), fill = static_cast<float>(m_settings.scotomaFill);
+    if (e.output.width != w || e.output.height != h || e.output.pixels.size() != n) e.output.resize(w, h);
     std::uint8_t* out = e.output.data();
-    const size_t pixels = n / 3u;
-    for (size_t p = 0; p < pixels; ++p) {
-        const float o = mask ? e.mask[p] : 0.0f;
-        for (size_t c = 0; c < 3; ++c) {
-            float v = e.linear[3 * p + c];
-            if (contrast) v = mean + (v - mean) * kf;
-            if (mask) v = v * (1.0f - o) + fill * o;
-            out[3 * p + c] = encode(t, v);
+    const float* v = e.linear.data();
+    const float kk = contrast ? kf : 1.0f, off = contrast ? offset : 0.0f;
+    if (mask) {
+        const float* o = e.mask.data();
+        for (size_t p = 0, i = 0; i < n; ++p, i += 3) {
+            const float keep = (1.0f - o[p]) * kk, add = off * (1.0f - o[p]) + fill * o[p];
+            out[i] = encode(t, v[i] * keep + add);
+            out[i + 1] = encode(t, v[i + 1] * keep + add);
+            out[i + 2] = encode(t, v[i + 2] * keep + add);
         }
+    } else {
+        for (size_t i = 0; i < n; ++i) out[i] = encode(t, v[i] * kk + off);
     }
 }
 

@@ -101,7 +101,7 @@ private:
         ColorVision color;
         ScotomaField scotomas;
         VisionImage input, output;
-        std::vector<float> linear, scratch, veil, mask;
+        std::vector<float> linear, scratch, row, mask;
         int maskW = 0, maskH = 0;
         double maskFov = 0.0;
         bool maskDirty = true;

@@ -127,7 +127,9 @@ TEST(SensoryScenario, TargetsMustBeSensoryInterfacesOfTheRightKind)
         TaskManager tm;
         const bool loads = tm.LoadScenarioFromString(std::string("<Scenario name='x'>") + c.task + "</Scenario>");
         EXPECT_EQ(loads, c.loads) << c.task;
-        if (loads) EXPECT_EQ(tm.CheckAgainstScene(&scene), c.fits) << c.task;
+        if (loads) {
+            EXPECT_EQ(tm.CheckAgainstScene(&scene), c.fits) << c.task;
+        }
     }
 }
 
