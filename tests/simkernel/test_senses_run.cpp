@@ -46,7 +46,9 @@ TEST_P(OvenScenario, EachSenseDecidesItsTask)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->GetState(), c.states[i]) << ids[i];
     }
-    if (*c.feedbackPart) EXPECT_NE(feedback.find(c.feedbackPart), std::string::npos);
+    if (*c.feedbackPart) {
+        EXPECT_NE(feedback.find(c.feedbackPart), std::string::npos);
+    }
 }
 
 const int S = Task::eSucceeded, F = Task::eFailed;
