@@ -2,6 +2,7 @@
 // by hand or by brute force (a fine sampling of the ellipse) for the limited-
 // shoulder demo user: shoulder flexion 95, extension 30, abduction 70,
 // adduction 50, internal rotation 70, external rotation 30 degrees.
+#include "DataUserStats.h"
 #include "HumanModel.h"
 #include "JointLimits.h"
 #include "LimitInvariant.h"
@@ -224,6 +225,26 @@ TEST(SwingTwist, InvariantCatchesAnArmPastItsConeAndProjectionCuresIt)
     const double plane = std::atan2(v[0], v[1]);
     const double limit = 1.0 / std::sqrt(std::pow(std::sin(plane) / 95.0, 2) + std::pow(std::cos(plane) / 70.0, 2));
     EXPECT_NEAR(ToDeg(std::hypot(v[0], v[1])), limit, 1e-6);
+}
+
+
+// The report measures a ball-like joint by its elevation against the cone in
+// its plane: flexion 60 and abduction 50 use 63 % and 71 % of their own
+// limits, but together they are an elevation of 78.10 degrees in the plane
+// 50.19 degrees forward of the frontal plane, whose limit is 81.91.
+TEST(SwingTwist, ReportUsesTheElevationAgainstTheCone)
+{
+    UserCapabilities user;
+    ASSERT_TRUE(user.LoadFromFile(simtest::limitedUser()));
+    HumanModel human(nullptr, &user);
+    ASSERT_TRUE(human.GetCurrentConfiguration().SetJointAngles("RightShoulder_joint", {ToRad(60), ToRad(50), 0}));
+    EXPECT_FALSE(human.ApplyConfiguration());   // inside the cone: nothing moves
+    DataUserStats stats("u", {"RightShoulder_joint"});
+    ASSERT_TRUE(stats.AddCurrentStats(&human));
+    const DataJointStats& st = stats.GetJointStats(0)->GetJointStatStructure(0);
+    EXPECT_NEAR(st.Get(DataJointStats::eRangeUsed), 95.34652843138316, 1e-6);
+    EXPECT_NEAR(st.Get(DataJointStats::eDistanceToLimit), 3.8118613659632388, 1e-6);
+    EXPECT_NEAR(st.Get(DataJointStats::eAngle), 78.10249675906654, 1e-6);
 }
 
 }  // namespace

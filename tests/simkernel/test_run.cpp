@@ -144,6 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                      2, "Scenario 'S' completed"},
         ScenarioCase{"PostureBeyondLimit", "<Task id='P' type='HoldPosture'><Joint name='RightShoulder_joint' angles='200 0 0'/></Task>",
                      3, "Posture 'P' needs right shoulder elevation in the flexion plane of 200 degrees: limited to 180 degrees."},
+        // hip flexion 100 and abduction 40 are each in range (120, 45); together an
+        // elevation of 107.7 degrees in the plane 68.2 degrees forward of the frontal
+        // plane, where the ellipse through 120 and 45 allows 88.4
+        ScenarioCase{"PostureBeyondTheCone", "<Task id='P' type='HoldPosture'><Joint name='RightUpperLeg_joint' angles='100 40 0'/></Task>",
+                     3, "Posture 'P' needs right hip elevation in the plane 68 degrees forward of the frontal plane of 108 degrees: limited to 88 degrees."},
         ScenarioCase{"RuleMessageAndSkip",
                      "<Task id='A' type='Reach' target='Far'/><Task id='B' type='Reach' target='Near'/>"
                      "<Rule task='A' on='failed'><Result kind='4' value='Use the step stool.'/><Result kind='5'/></Rule>",
