@@ -103,6 +103,8 @@ bool HumanModel::ApplyConfiguration(const DataConfiguration& config)
 
 void HumanModel::updateKinematics()
 {
+    // Whoever changed the values, the body is only ever posed within its limits.
+    if (m_current.GetLayout() == m_skeleton.get()) m_skeleton->Clamp(m_current.Values());
     const Mat3 rootRot = SimMath::AxisAngle(Vec3(0, 0, 1), m_heading);
     m_skeleton->ForwardKinematics(m_rootPos, rootRot, m_current.Values(), m_pos, m_rot);
 }
@@ -231,7 +233,10 @@ void HumanModel::buildGraphics()
             xf->addChild(makeShapeGeode(col.get(), wire, NodeMasks::kHumanCollision, true));
         }
         if (!joint.dofs.empty()) {
-            osg::Geode* near = makeShapeGeode(new osg::Sphere(osg::Vec3(), static_cast<float>(joint.radius * 1.3 + 0.01)),
+            // A torso segment's radius is half the trunk's width: a marker that
+            // size would hide the leaning body it reports on.
+            const double markRadius = std::min(joint.radius, 0.03 * m_skeleton->GetStature()) * 1.3 + 0.01;
+            osg::Geode* near = makeShapeGeode(new osg::Sphere(osg::Vec3(), static_cast<float>(markRadius)),
                                               osg::Vec4(1, 0, 0, 1), 0, false);
             near->setName("nearLimit");
             xf->addChild(near);

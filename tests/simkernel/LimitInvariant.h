@@ -32,15 +32,16 @@ inline SimMath::Vec3 twistAxis(const HumanSkeleton::Joint& j)
     return j.segment.normalized();
 }
 
-// The largest excess (degrees) of one joint over its limits, with a text
-// naming it; 0 when it is inside.
-inline double jointExcessDeg(const HumanModel& human, int joint, std::string* what = nullptr)
+// The largest excess (degrees) of one joint of a posed body over the limits
+// of the same joint in 'limits' (the body's own skeleton, or another body's of
+// the same build), with a text naming it; 0 when it is inside.
+inline double jointExcessDeg(const HumanModel& human, const HumanSkeleton& limits, int joint,
+                             std::string* what = nullptr)
 {
     using SimMath::Mat3;
     using SimMath::ToDeg;
     using SimMath::Vec3;
-    const HumanSkeleton& skel = human.GetSkeleton();
-    const HumanSkeleton::Joint& j = skel.GetJoint(joint);
+    const HumanSkeleton::Joint& j = limits.GetJoint(joint);
     if (j.dofs.empty()) return 0.0;
     const std::vector<double>& q = human.GetCurrentConfiguration().Values();
     double worst = 0.0;
@@ -107,15 +108,23 @@ inline double jointExcessDeg(const HumanModel& human, int joint, std::string* wh
     return worst;
 }
 
-// Checks every joint of the posed body; a failure names the joint and angle.
-inline ::testing::AssertionResult withinJointLimits(const HumanModel& human)
+// Checks every joint of the posed body against a skeleton's limits; a failure
+// names the joint and angle.
+inline ::testing::AssertionResult withinJointLimits(const HumanModel& human, const HumanSkeleton& limits)
 {
-    for (int j = 0; j < human.GetSkeleton().GetNumJoints(); ++j) {
+    if (limits.GetNumJoints() != human.GetSkeleton().GetNumJoints())
+        return ::testing::AssertionFailure() << "the limits belong to another body";
+    for (int j = 0; j < limits.GetNumJoints(); ++j) {
         std::string what;
-        const double e = jointExcessDeg(human, j, &what);
+        const double e = jointExcessDeg(human, limits, j, &what);
         if (e > kLimitSlackDeg) return ::testing::AssertionFailure() << what << " (by " << e << " degrees)";
     }
     return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult withinJointLimits(const HumanModel& human)
+{
+    return withinJointLimits(human, human.GetSkeleton());
 }
 
 }  // namespace simtest

@@ -211,22 +211,33 @@ TEST(SwingTwist, InvariantCatchesAnArmPastItsConeAndProjectionCuresIt)
 {
     UserCapabilities user;
     ASSERT_TRUE(user.LoadFromFile(simtest::limitedUser()));
-    HumanModel human(nullptr, &user);
-    // 95 degrees of flexion and 70 of abduction are each in range; together
-    // they are an elevation of 118 degrees in a plane whose limit is 83.
-    ASSERT_TRUE(human.GetCurrentConfiguration().SetJointAngles("RightShoulder_joint", {ToRad(95), ToRad(70), 0}));
-    human.SetTranslation(human.GetTranslation());   // poses the body without projecting
-    EXPECT_FALSE(simtest::withinJointLimits(human));
-    EXPECT_TRUE(human.ApplyConfiguration());
-    EXPECT_TRUE(simtest::withinJointLimits(human));
-    // It ends on the cone, in the plane of the nearest point.
+    HumanModel limited(nullptr, &user);
+    // 95 degrees of flexion and 70 of abduction are each in the limited range;
+    // together they are an elevation of 118 degrees in a plane whose limit is
+    // 83. A body with normative limits takes that posture; judged by the
+    // limited user's limits it is out.
+    HumanModel normal(nullptr, nullptr);
+    ASSERT_TRUE(normal.GetCurrentConfiguration().SetJointAngles("RightShoulder_joint", {ToRad(95), ToRad(70), 0}));
+    EXPECT_FALSE(normal.ApplyConfiguration());
+    EXPECT_TRUE(simtest::withinJointLimits(normal));
+    EXPECT_FALSE(simtest::withinJointLimits(normal, limited.GetSkeleton()));
+
+    // The limited body given the same values is projected onto its cone, in
+    // the plane of the nearest point.
+    ASSERT_TRUE(limited.GetCurrentConfiguration().SetJointAngles("RightShoulder_joint", {ToRad(95), ToRad(70), 0}));
+    EXPECT_TRUE(limited.ApplyConfiguration());
+    EXPECT_TRUE(simtest::withinJointLimits(limited));
     std::vector<double> v;
-    human.GetCurrentConfiguration().GetJointAngles("RightShoulder_joint", v);
+    limited.GetCurrentConfiguration().GetJointAngles("RightShoulder_joint", v);
     const double plane = std::atan2(v[0], v[1]);
     const double limit = 1.0 / std::sqrt(std::pow(std::sin(plane) / 95.0, 2) + std::pow(std::cos(plane) / 70.0, 2));
     EXPECT_NEAR(ToDeg(std::hypot(v[0], v[1])), limit, 1e-6);
-}
 
+    // Moving the body does not pose it outside its limits either.
+    ASSERT_TRUE(limited.GetCurrentConfiguration().SetJointAngles("RightShoulder_joint", {ToRad(95), ToRad(70), 0}));
+    limited.SetTranslation(osg::Vec3d(0.5, 0, 0));
+    EXPECT_TRUE(simtest::withinJointLimits(limited));
+}
 
 // The report measures a ball-like joint by its elevation against the cone in
 // its plane: flexion 60 and abduction 50 use 63 % and 71 % of their own
