@@ -123,9 +123,9 @@ TEST(SceneFile, SaveThenLoadGivesTheSameScene)
 TEST(ScenarioFile, SaveThenLoadKeepsTreeParametersAndRules)
 {
     const std::string src =
-        "<Scenario name='S' scene='Kitchen' start='0.5 0 0' heading='90'>"
+        "<Scenario name='S' scene='Kitchen' start='0.5 0 0' heading='90' lockTrunk='1'>"
         "<Task id='root' type='Sequence' description='All'>"
-        "<Task id='a' type='Reach' target='Top shelf' hand='left' tolerance='0.05' description='Reach &amp; hold'/>"
+        "<Task id='a' type='Reach' target='Top shelf' hand='left' tolerance='0.05' description='Reach &amp; hold' lockTrunk='false'/>"
         "<Task id='p' type='HoldPosture' hold='2'><Joint name='RightElbow_joint' angles='30 0'/></Task>"
         "</Task><Rule task='a' on='failed'><Result kind='4' value='Try the stool'/><Result kind='3' value='p'/></Rule>"
         "</Scenario>";
@@ -141,6 +141,8 @@ TEST(ScenarioFile, SaveThenLoadKeepsTreeParametersAndRules)
     EXPECT_EQ(b.GetTask("a")->GetParentId(), "root");
     EXPECT_EQ(b.GetTask("a")->GetDescription(), "Reach & hold");
     EXPECT_EQ(b.GetTask("a")->GetParam("hand"), "left");
+    EXPECT_TRUE(b.GetLockTrunk());
+    EXPECT_EQ(b.GetTask("a")->GetParam("lockTrunk"), "false");
     EXPECT_EQ(b.GetTask("p")->GetParam("joint:RightElbow_joint"), "30 0");
     ASSERT_EQ(b.GetNumTaskRules(), 1);
     EXPECT_EQ(b.GetTaskRule(0)->GetNumResults(), 2);

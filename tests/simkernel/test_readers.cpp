@@ -147,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         AttrCase{"scenarioReachWithoutTarget", "scenario", "<Scenario><Task id='a' type='Reach'/></Scenario>"},
         AttrCase{"scenarioBadTolerance", "scenario", "<Scenario><Task id='a' type='Reach' target='x' tolerance='-1'/></Scenario>"},
         AttrCase{"scenarioEmptySequence", "scenario", "<Scenario><Task id='a' type='Sequence'/></Scenario>"},
+        AttrCase{"scenarioLockTrunkNotAFlag", "scenario", "<Scenario lockTrunk='yes'><Task id='a' type='Reach' target='x'/></Scenario>"},
+        AttrCase{"taskLockTrunkNotAFlag", "scenario", "<Scenario><Task id='a' type='Reach' target='x' lockTrunk='2'/></Scenario>"},
         AttrCase{"scenarioRuleUnknownTask", "scenario",
                  "<Scenario><Task id='a' type='Reach' target='x'/><Rule task='b'/></Scenario>"},
         AttrCase{"scenarioRuleKind9", "scenario",
