@@ -5,23 +5,30 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 XVFB       := xvfb-run -a -s "-screen 0 1280x1024x24"
 CTEST_ARGS ?=
+# Set-up steps print one line each; their output goes to logs in the build tree.
+STEP       := bash scripts/run-step.sh
+LOGS        = $(abspath $(BUILD))/logs
 
 .PHONY: all deps configure build demo test run bench asan fuzz install clean
 
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@DEPS_LOG=$(LOGS)/install-deps.log bash scripts/install-deps.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@$(STEP) $(LOGS)/configure.log "configure: $(BUILD)/ (RelWithDebInfo)" \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 configure: deps $(BUILD)/build.ninja
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# The demo builds only the generator and the libraries under it.
+demo: configure
+	@$(STEP) $(LOGS)/build-demo.log "build: usergen and its libraries ($(BUILD)/bin/usergen)" \
+	  cmake --build $(BUILD) -j $(JOBS) --target usergen
 	@bash scripts/demo.sh $(BUILD)/bin
 
 test: build

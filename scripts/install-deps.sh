@@ -13,6 +13,12 @@ PACKAGES=(
   libompl-dev libfcl-dev libeigen3-dev libespeak-ng-dev doxygen
 )
 
+HERE=$(cd "$(dirname "$0")" && pwd)
+LOG=${DEPS_LOG:-$HERE/../build/logs/install-deps.log}
+# shellcheck source=run-step.sh
+source "$HERE/run-step.sh"
+step() { run_step "$LOG" "$@"; }
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -23,17 +29,25 @@ done
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
+# Package output goes to the log: one line per step here, the log's path when
+# a step fails.
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "install-deps: installing ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  mkdir -p "$(dirname "$LOG")" && : >"$LOG"
+  step "install-deps: updating the package lists" $SUDO apt-get update -qq
+  step "install-deps: installing ${#missing[@]} of ${#PACKAGES[@]} packages (log: $LOG)" \
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "install-deps: all ${#PACKAGES[@]} packages present"
 fi
 
 # A decimal-comma locale, so the tests can prove numbers stay in the C locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   if [ -f /etc/locale.gen ]; then
-    $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-    $SUDO locale-gen >/dev/null
+    enable_locale() {
+      $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+      grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen
+      $SUDO locale-gen
+    }
+    step "install-deps: generating the de_DE.UTF-8 locale" enable_locale
   fi
 fi
