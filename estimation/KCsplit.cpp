@@ -44,11 +44,17 @@ void KCsplit::filter(KMfilterCenters& ctrs, const int* cands, int kCands) const
 
     // Keep z and every candidate that is not farther than z from the whole
     // cell (tested at the cell vertex extreme in the direction c - z).
-    std::vector<int> kept;
-    kept.reserve(static_cast<size_t>(kCands));
+    int stackKept[32];
+    std::vector<int> heapKept;
+    int* kept = stackKept;
+    if (kCands > 32) {
+        heapKept.resize(static_cast<size_t>(kCands));
+        kept = heapKept.data();
+    }
+    int nKept = 0;
     for (int j = 0; j < kCands; ++j) {
         if (j == zi) {
-            kept.push_back(cands[j]);
+            kept[nKept++] = cands[j];
             continue;
         }
         const double* c = ctrs[cands[j]];
@@ -59,8 +65,8 @@ void KCsplit::filter(KMfilterCenters& ctrs, const int* cands, int kCands) const
             uu += u * u;
             uv += u * v;
         }
-        if (!(uu >= 2.0 * uv)) kept.push_back(cands[j]);
+        if (!(uu >= 2.0 * uv)) kept[nKept++] = cands[j];
     }
-    child[0]->filter(ctrs, kept.data(), static_cast<int>(kept.size()));
-    child[1]->filter(ctrs, kept.data(), static_cast<int>(kept.size()));
+    child[0]->filter(ctrs, kept, nKept);
+    child[1]->filter(ctrs, kept, nKept);
 }

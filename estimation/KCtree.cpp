@@ -21,6 +21,11 @@ KCtree::KCtree(const double* pts, int n, int dim) : pts_(pts), n_(n), dim_(dim),
         lo[static_cast<size_t>(d)] = mn;
         hi[static_cast<size_t>(d)] = mx;
     }
+    // Every vector (sum, low and high corner of each of at most 2n - 1
+    // nodes) in one zeroed block.
+    blockSize_ = static_cast<size_t>(dim) * 3 * static_cast<size_t>(std::max(2 * n - 1, 1));
+    blocks_.emplace_back(new double[blockSize_]());
+    if (dim == 1) flat_.reserve(static_cast<size_t>(std::max(2 * n - 1, 1)));
     root_ = build(0, n, lo, hi, 1);
     std::vector<double>().swap(perm_);
 }
@@ -43,6 +48,9 @@ KCnode* KCtree::build(int first, int n, std::vector<double>& lo, std::vector<dou
     if (level > depth_) depth_ = level;
     auto coord = [&](int slot, int d) { return perm_[static_cast<size_t>(slot) * dim_ + d]; };
 
+    const size_t flatIndex = flat_.size();
+    if (dim_ == 1) flat_.emplace_back();
+
     if (n <= 1) {
         leaves_.emplace_back();
         KCleaf* leaf = &leaves_.back();
@@ -56,6 +64,16 @@ KCnode* KCtree::build(int first, int n, std::vector<double>& lo, std::vector<dou
         std::copy(lo.begin(), lo.end(), leaf->bndLo);
         std::copy(hi.begin(), hi.end(), leaf->bndHi);
         computeSums(leaf, true);
+        if (dim_ == 1) {
+            Node1D& f = flat_[flatIndex];
+            f.lo = lo[0];
+            f.hi = hi[0];
+            f.sum = leaf->sum[0];
+            f.sumSq = leaf->sumSq;
+            f.count = leaf->count;
+            f.first = first;
+            f.nIdx = n;
+        }
         return leaf;
     }
 
@@ -138,13 +156,25 @@ KCnode* KCtree::build(int first, int n, std::vector<double>& lo, std::vector<dou
 
     const double savedHi = hi[cds];
     hi[cds] = cut;
+    const int lowIndex = static_cast<int>(flat_.size());
     node->child[0] = build(first, nLo, lo, hi, level + 1);
     hi[cds] = savedHi;
     const double savedLo = lo[cds];
     lo[cds] = cut;
+    const int highIndex = static_cast<int>(flat_.size());
     node->child[1] = build(first + nLo, n - nLo, lo, hi, level + 1);
     lo[cds] = savedLo;
     computeSums(node, false);
+    if (dim_ == 1) {
+        Node1D& f = flat_[flatIndex];
+        f.lo = node->bndLo[0];
+        f.hi = node->bndHi[0];
+        f.sum = node->sum[0];
+        f.sumSq = node->sumSq;
+        f.count = node->count;
+        f.child[0] = lowIndex;
+        f.child[1] = highIndex;
+    }
     return node;
 }
 

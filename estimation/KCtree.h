@@ -22,6 +22,20 @@ public:
     int depth() const { return depth_; }
     // Permutation of the point indices in leaf order.
     const std::vector<int>& pointOrder() const { return pidx_; }
+    const double* points() const { return pts_; }
+
+    // For one-dimensional data, the same nodes as plain records in
+    // depth-first order (a node, its low subtree, its high subtree), so the
+    // filter runs without a virtual call or an allocation per node.
+    struct Node1D {
+        double lo = 0.0, hi = 0.0;  // the cell
+        double sum = 0.0, sumSq = 0.0;
+        int count = 0;
+        int child[2] = {-1, -1};  // -1: a leaf
+        int first = 0;            // a leaf's points: pointOrder()[first .. first + nIdx)
+        int nIdx = 0;
+    };
+    const std::vector<Node1D>& nodes1D() const { return flat_; }
 
 private:
     KCnode* build(int first, int n, std::vector<double>& lo, std::vector<double>& hi, int level);
@@ -42,4 +56,5 @@ private:
     size_t blockSize_ = 0;
     KCnode* root_ = nullptr;
     int depth_ = 0;
+    std::vector<Node1D> flat_;
 };

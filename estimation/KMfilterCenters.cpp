@@ -4,8 +4,90 @@
 #include <numeric>
 
 #include "KCnode.h"
+#include "KCtree.h"
 #include "KMdata.h"
 #include "KMrand.h"
+
+namespace {
+
+// Candidate lists up to this size live on the stack.
+constexpr int kStackCandidates = 32;
+
+// The filter of KCsplit and KCleaf for one-dimensional data over the tree's
+// plain node records: the same comparisons, and the same additions in the
+// same order, so the sums and distortions are identical.
+struct Filter1D {
+    const KCtree::Node1D* nodes;
+    const int* order;
+    const double* pts;
+    const double* ctr;
+    double* sums;
+    double* sumSqs;
+    int* weights;
+
+    void run(int ni, const int* cands, int kCands) const
+    {
+        const KCtree::Node1D& nd = nodes[ni];
+        if (kCands == 1) {
+            const int c = cands[0];
+            sums[c] += nd.sum;
+            sumSqs[c] += nd.sumSq;
+            weights[c] += nd.count;
+            return;
+        }
+        if (nd.child[0] < 0) {
+            for (int i = 0; i < nd.nIdx; ++i) {
+                const double p = pts[order[nd.first + i]];
+                int bestC = cands[0];
+                double best = 0.0;
+                for (int j = 0; j < kCands; ++j) {
+                    const double d = ctr[cands[j]] - p;
+                    const double s = d * d;
+                    if (j == 0 || s < best) {
+                        best = s;
+                        bestC = cands[j];
+                    }
+                }
+                sums[bestC] += p;
+                sumSqs[bestC] += p * p;
+                weights[bestC] += 1;
+            }
+            return;
+        }
+        const double m = (nd.lo + nd.hi) / 2.0;
+        int zi = 0;
+        double best = (ctr[cands[0]] - m) * (ctr[cands[0]] - m);
+        for (int j = 1; j < kCands; ++j) {
+            const double dd = (ctr[cands[j]] - m) * (ctr[cands[j]] - m);
+            if (dd < best) {
+                best = dd;
+                zi = j;
+            }
+        }
+        const double z = ctr[cands[zi]];
+        int stackKept[kStackCandidates];
+        std::vector<int> heapKept;
+        int* kept = stackKept;
+        if (kCands > kStackCandidates) {
+            heapKept.resize(static_cast<size_t>(kCands));
+            kept = heapKept.data();
+        }
+        int nKept = 0;
+        for (int j = 0; j < kCands; ++j) {
+            if (j == zi) {
+                kept[nKept++] = cands[j];
+                continue;
+            }
+            const double u = ctr[cands[j]] - z;
+            const double v = (u > 0 ? nd.hi : nd.lo) - z;
+            if (!(u * u >= 2.0 * (u * v))) kept[nKept++] = cands[j];
+        }
+        run(nd.child[0], kept, nKept);
+        run(nd.child[1], kept, nKept);
+    }
+};
+
+}  // namespace
 
 KMfilterCenters::KMfilterCenters(int k, KMdata& p, double df)
     : KMcenters(k, p),
@@ -62,9 +144,22 @@ double KMfilterCenters::computeDistortion()
         root = pts->getKcTreeRoot();
     }
     if (kCtrs > 0 && root) {
-        std::vector<int> cands(static_cast<size_t>(kCtrs));
-        std::iota(cands.begin(), cands.end(), 0);
-        root->filter(*this, cands.data(), kCtrs);
+        int stackCands[kStackCandidates];
+        std::vector<int> heapCands;
+        int* cands = stackCands;
+        if (kCtrs > kStackCandidates) {
+            heapCands.resize(static_cast<size_t>(kCtrs));
+            cands = heapCands.data();
+        }
+        std::iota(cands, cands + kCtrs, 0);
+        const KCtree* tree = pts->getKcTree();
+        if (dim == 1 && tree && !tree->nodes1D().empty()) {
+            const Filter1D f{tree->nodes1D().data(), tree->pointOrder().data(), tree->points(), ctrs.data(),
+                             sums.data(), sumSqs.data(), weights.data()};
+            f.run(0, cands, kCtrs);
+        } else {
+            root->filter(*this, cands, kCtrs);
+        }
     }
     currDist = 0.0;
     for (int j = 0; j < kCtrs; ++j) {
