@@ -181,6 +181,7 @@ void ParameterRegression::resetData()
     hybridPool.clear();
     hybridDensity.clear();
     hybridCandidates.clear();
+    hybridGrid.clear();
     hybridBest = HybridCandidate{};
     hybridTargetArea = 1.0;
     literaturePDF.clear();

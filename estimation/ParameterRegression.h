@@ -27,6 +27,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "HybridGrid.h"
 #include "StatisticalTypes.h"
 #include "statfit_global.h"
 
@@ -93,7 +94,7 @@ private:
 
     // A hybrid candidate: u, F, third and fourth pool parameter, error,
     // weight (1.0), 0.
-    typedef std::array<double, 7> HybridCandidate;
+    typedef statfit::HybridGrid::Candidate HybridCandidate;
 
     // The polynomial coefficients, deep-copied with the object.
     class OwnedMat {
@@ -148,6 +149,7 @@ private:
     int noZerosDetectedInHybrid();
     vScalar getDistributionParametersFromHybridData();
     double getHybridError(vScalar candidate);
+    const std::vector<HybridCandidate>& hybridCandidateList();
     double getFinalHybridError();
     void createAdditionalPDFs();
     void createMSPDataFitPDF(vScalar parameters);
@@ -207,7 +209,8 @@ private:
     std::vector<double> mspGenerated;
     std::vector<double> hybridPool;
     PDF hybridDensity;
-    std::vector<HybridCandidate> hybridCandidates;
+    statfit::HybridGrid hybridGrid;                 // every grid point evaluated
+    std::vector<HybridCandidate> hybridCandidates;  // the grid by error, built when asked for
     HybridCandidate hybridBest{};
     double hybridTargetArea = 1.0;
     PDF literaturePDF;

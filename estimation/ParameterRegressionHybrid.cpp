@@ -15,17 +15,13 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // A draw that cannot be accepted this many times in a row means the
 // distribution cannot produce a positive value (an exponential with a
 // negative mean, uniform bounds below 0, a NaN scale): generation stops.
 // Ordinary data accept far more than one draw in a thousand.
 constexpr long kMaxConsecutiveRejections = 1000000;
 
-constexpr double kRejectedError = 999999.0;
-constexpr int kGridRows = 499;  // u index 1..499
-constexpr int kGridCols = 500;  // F index 0..499
+constexpr double kRejectedError = statfit::HybridGrid::kRejectedError;
 
 // One generator per generation call: the environment (GSL_RNG_TYPE,
 // GSL_RNG_SEED) is read again each time and the sequence restarts, so a run
@@ -67,73 +63,6 @@ long long truncatedCount(double v)
     return static_cast<long long>(v);
 }
 
-// Stable ascending order of non-negative keys (NaN already mapped to the
-// rejection value): an LSD radix sort over the IEEE bit patterns, which for
-// non-negative doubles order like the values, one byte per pass (the
-// counters stay in the first-level cache) and no pass for a byte that all
-// keys share. Equal keys keep their index order, so the result is that of a
-// stable sort by error.
-void radixSortIndices(const std::vector<double>& keys, std::vector<uint32_t>& order)
-{
-    const size_t n = keys.size();
-    std::vector<uint64_t> bits(n), bitsTmp(n);
-    std::vector<uint32_t> tmp(n);
-    order.resize(n);
-    std::vector<uint32_t> count(8 * 256, 0);
-    for (size_t k = 0; k < n; ++k) {
-        double v = keys[k];
-        if (v == 0.0) v = 0.0;  // -0 sorts with +0
-        uint64_t b;
-        std::memcpy(&b, &v, sizeof v);
-        bits[k] = b;
-        order[k] = static_cast<uint32_t>(k);
-        for (int pass = 0; pass < 8; ++pass) ++count[static_cast<size_t>(pass) * 256 + ((b >> (8 * pass)) & 0xFFu)];
-    }
-    for (int pass = 0; pass < 8; ++pass) {
-        uint32_t* c = &count[static_cast<size_t>(pass) * 256];
-        const int shift = 8 * pass;
-        if (n == 0 || c[(bits[0] >> shift) & 0xFFu] == n) continue;
-        uint32_t sum = 0;
-        for (int d = 0; d < 256; ++d) {
-            const uint32_t c0 = c[d];
-            c[d] = sum;
-            sum += c0;
-        }
-        for (size_t k = 0; k < n; ++k) {
-            const uint32_t slot = c[(bits[k] >> shift) & 0xFFu]++;
-            bitsTmp[slot] = bits[k];
-            tmp[slot] = order[k];
-        }
-        bits.swap(bitsTmp);
-        order.swap(tmp);
-    }
-}
-
-// The distance sum of one Gaussian candidate: the same operations in the
-// same order as theoreticalDensity, the trapezoid area and the distance.
-// The loops without calls are vectorised (IEEE division and multiplication
-// give the same result in vector registers; the sums stay sequential).
-__attribute__((optimize("tree-vectorize"))) double gaussianCandidateSum(
-    const double* xs, const double* ds, const double* gaps, double* y, double* terms, size_t K, double u,
-    double tv, double nm)
-{
-    for (size_t k = 0; k < K; ++k) {
-        const double d = xs[k] - u;
-        y[k] = -(d * d) / tv;
-    }
-    // Below -746 the exponential rounds to +0 exactly: no call.
-    for (size_t k = 0; k < K; ++k) y[k] = y[k] < -746.0 ? 0.0 : std::exp(y[k]);
-    for (size_t k = 0; k < K; ++k) y[k] = y[k] / nm;
-    for (size_t k = 1; k < K; ++k) terms[k] = gaps[k] * (y[k - 1] + y[k]) / 2.0;
-    double area = 0.0;
-    for (size_t k = 1; k < K; ++k) area += terms[k];
-    for (size_t k = 0; k < K; ++k) terms[k] = std::fabs(y[k] / area - ds[k]);
-    double sum = 0.0;
-    for (size_t k = 0; k < K; ++k)
-        if (ds[k] != 0.0) sum += terms[k];
-    return sum;
-}
-
 double divideByArea(PDF& curve)
 {
     const double area = statfit::trapezoidArea(curve);
@@ -168,6 +97,7 @@ int ParameterRegression::regressHybrid()
     literatureGenerated.clear();
     mspGenerated.clear();
     hybridCandidates.clear();
+    hybridGrid.clear();
     hybridDensity.clear();
     hybridBest = HybridCandidate{};
     regressionPDF.clear();
@@ -312,9 +242,16 @@ void ParameterRegression::generateUsersFromMSP(int count)
     }
 }
 
+const std::vector<ParameterRegression::HybridCandidate>& ParameterRegression::hybridCandidateList()
+{
+    if (hybridCandidates.empty() && !hybridGrid.empty()) hybridCandidates = hybridGrid.sortedCandidates();
+    return hybridCandidates;
+}
+
 void ParameterRegression::processHybridRegression()
 {
     hybridCandidates.clear();
+    hybridGrid.clear();
     hybridDensity.clear();
     hybridBest = HybridCandidate{};
     regressionPDF.clear();
@@ -352,80 +289,23 @@ void ParameterRegression::processHybridRegression()
     const double F0 = 0.1 * q.second;
     const double stepF = (1.5 * q.second - 0.1 * q.second) / 500.0;
 
-    const size_t total = static_cast<size_t>(kGridRows) * kGridCols;
-    std::vector<double> errors(total);
-    std::vector<double> Fs(kGridCols);
-    for (int j = 0; j < kGridCols; ++j) {
-        const double F = F0 + j * stepF;
-        Fs[static_cast<size_t>(j)] = F == 0.0 ? q.second : F;
-    }
-
-    const size_t K = hybridDensity.size();
+    // The Gaussian grid is screened across F and only its closest
+    // candidates are scored exactly; any other type is scored candidate by
+    // candidate with the general density.
+    hybridGrid.setAxes(u0, stepU, F0, stepF, q.second, q.third, q.fourth);
     if (type == GAUSSIAN) {
-        // The Gaussian case written out: the same operations in the same
-        // order as theoreticalDensity, the trapezoid area and the distance,
-        // with the per-F constants and the abscissa gaps computed once.
-        std::vector<double> xs(K), ds(K), gaps(K, 0.0);
-        long long nonZero = 0;
-        for (size_t k = 0; k < K; ++k) {
-            xs[k] = hybridDensity[k].x;
-            ds[k] = hybridDensity[k].y;
-            if (ds[k] != 0.0) ++nonZero;
-            if (k) gaps[k] = std::fabs(hybridDensity[k - 1].x - hybridDensity[k].x);
-        }
-        std::vector<double> twoVar(kGridCols), norm(kGridCols);
-        for (int j = 0; j < kGridCols; ++j) {
-            const double sd = Fs[static_cast<size_t>(j)];
-            twoVar[static_cast<size_t>(j)] = 2.0 * sd * sd;
-            norm[static_cast<size_t>(j)] = std::sqrt(sd * sd * 2.0 * kPi);
-        }
-        std::vector<double> y(K), terms(K);
-        for (int i = 1; i <= kGridRows; ++i) {
-            const double u = u0 + i * stepU;
-            double* row = &errors[static_cast<size_t>(i - 1) * kGridCols];
-            for (int j = 0; j < kGridCols; ++j) {
-                const double F = F0 + j * stepF;
-                if (u < 4.0 * F) {
-                    row[j] = kRejectedError;
-                    continue;
-                }
-                const double tv = twoVar[static_cast<size_t>(j)];
-                const double nm = norm[static_cast<size_t>(j)];
-                // The densities first, then the sums: the sums then stay in
-                // registers instead of being saved around every exp call.
-                const double sum = gaussianCandidateSum(xs.data(), ds.data(), gaps.data(), y.data(), terms.data(),
-                                                        K, u, tv, nm);
-                const double e = sum / static_cast<double>(nonZero);
-                row[j] = std::isnan(e) ? kRejectedError : e;
-            }
-        }
+        hybridGrid.searchGaussian(hybridDensity);
     } else {
-        for (int i = 1; i <= kGridRows; ++i) {
-            const double u = u0 + i * stepU;
-            double* row = &errors[static_cast<size_t>(i - 1) * kGridCols];
-            for (int j = 0; j < kGridCols; ++j) {
-                const double e = getHybridError(vScalar(u, Fs[static_cast<size_t>(j)], q.third, q.fourth));
-                row[j] = std::isnan(e) ? kRejectedError : e;
-            }
-        }
-    }
-
-    std::vector<uint32_t> order;
-    radixSortIndices(errors, order);
-    hybridCandidates.reserve(total);
-    for (size_t k = 0; k < total; ++k) {
-        const uint32_t idx = order[k];
-        const int i = static_cast<int>(idx / kGridCols) + 1;
-        const int j = static_cast<int>(idx % kGridCols);
-        hybridCandidates.push_back(HybridCandidate{u0 + i * stepU, Fs[static_cast<size_t>(j)], q.third,
-                                                   q.fourth, errors[idx], 1.0, 0.0});
+        hybridGrid.searchWith([&](double u, double F) { return getHybridError(vScalar(u, F, q.third, q.fourth)); });
     }
 
     // Without a single real error there is nothing to prefer: no curve
     // (rather than the first of equally undefined candidates).
-    const double bestError = hybridCandidates.front()[4];
-    if (!(bestError < kRejectedError)) return;
-    hybridBest = hybridCandidates.front();
+    const long bestIndex = hybridGrid.bestIndex();
+    if (bestIndex < 0) return;
+    const HybridCandidate first = hybridGrid.candidate(static_cast<size_t>(bestIndex));
+    if (!(first[4] < kRejectedError)) return;
+    hybridBest = first;
 
     const vScalar best(hybridBest[0], hybridBest[1], hybridBest[2], hybridBest[3]);
     const double x0 = hybridDensity.front().x;

@@ -277,3 +277,96 @@ TEST_F(Hybrid, ImpossibleDrawsStopAndGiveNoCurve)
     EXPECT_TRUE(p.drawsFailed());
     EXPECT_TRUE(r.getPDF().empty());
 }
+
+namespace {
+
+// Pools the screened Gaussian search must agree on with the exhaustive one.
+struct SearchCase {
+    const char* name;
+    std::vector<double> samples;
+    int bins;  // 0: the ordinary bin count
+    bool compareEveryError;
+};
+
+std::vector<double> evenlySpread(int n, double lo, double hi)
+{
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(lo + (hi - lo) * ((i * 7919) % n) / n);
+    return v;
+}
+
+std::vector<double> skewed(int n)
+{
+    std::vector<double> v;
+    for (int i = 1; i <= n; ++i) v.push_back(1.0 + 3.0 * std::pow(static_cast<double>(i) / n, 3.0));
+    return v;
+}
+
+}  // namespace
+
+TEST_F(Hybrid, ScreenedSearchPicksTheExhaustiveBest)
+{
+    const SearchCase cases[] = {
+        {"150 samples, 15 points", gaussianSamples(150, 40.0, 4.0, 3), 0, true},
+        {"50 points", evenlySpread(1000, 30.0, 50.0), 50, false},
+        {"narrow, most candidates underflow", gaussianSamples(60, 100.0, 1.0), 0, true},
+        {"tiny scale", gaussianSamples(80, 0.002, 0.0003, 5), 0, false},
+        {"skewed", skewed(120), 0, false},
+        {"six samples", {3.1, 2.9, 3.4, 3.0, 2.7, 3.3}, 0, false},
+    };
+    for (const SearchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParameterRegression rr;
+        MethodsProbe pp(rr);
+        QTemporaryDir d;
+        ASSERT_EQ(loadFrom(rr, d, c.samples), 1);
+        rr.setParameter(REGRESSION_TYPE, 3);
+        rr.setParameter(HYBRID_SOURCE, 1);
+        pp.pool() = c.samples;
+        pp.samples() = c.samples;
+        pp.binCount() = c.bins ? c.bins : 500;
+        pp.processHybridRegression();
+        if (c.bins) {
+            ASSERT_EQ(pp.hybridDensity().size(), static_cast<size_t>(c.bins));
+        }
+        const methodstest::HybridReference ref = methodstest::exhaustiveGaussianHybrid(pp);
+        ASSERT_LT(ref.error, 999999.0);
+        EXPECT_EQ(pp.best()[0], ref.u);
+        EXPECT_EQ(pp.best()[1], ref.F);
+        EXPECT_EQ(pp.best()[4], ref.error);
+        EXPECT_EQ(rr.getPDF().size(), 500u);
+        if (!c.compareEveryError) continue;
+        // The list asked for afterwards holds every exact error, stably
+        // sorted: the reference keys in the same order.
+        std::vector<size_t> order(ref.keys.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return ref.keys[a] < ref.keys[b]; });
+        const auto& list = pp.candidates();
+        ASSERT_EQ(list.size(), order.size());
+        size_t mismatches = 0;
+        for (size_t k = 0; k < order.size(); ++k) mismatches += list[k][4] == ref.keys[order[k]] ? 0 : 1;
+        EXPECT_EQ(mismatches, 0u);
+        EXPECT_EQ(list.front()[0], ref.u);
+    }
+}
+
+TEST_F(Hybrid, EveryCandidateRejectedGivesNoCurve)
+{
+    // Negative samples: every u is negative and below 4 F.
+    std::vector<double> negative = gaussianSamples(60, -40.0, 4.0);
+    ASSERT_EQ(loadFrom(r, dir, negative), 1);
+    p.pool() = negative;
+    p.samples() = negative;
+    p.binCount() = 500;
+    p.processHybridRegression();
+    EXPECT_FALSE(p.hybridDensity().empty());
+    EXPECT_TRUE(p.regressionPDF().empty());
+    EXPECT_EQ(p.best()[4], 0.0);  // still the reset record
+    const auto& list = p.candidates();
+    ASSERT_EQ(list.size(), 499u * 500u);
+    for (const auto& k : list) ASSERT_EQ(k[4], 999999.0);
+    // Ties keep the evaluation order.
+    EXPECT_EQ(list.front()[0], list[1][0]);
+    EXPECT_LT(list.front()[1], list[1][1]);
+}

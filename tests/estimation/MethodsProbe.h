@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 
 #include "ParameterRegression.h"
+#include "StatisticalPrimitives.h"
 #include "smallSampleRegression.h"
 
 class MethodsProbe {
@@ -50,7 +51,7 @@ public:
     std::vector<double>& mspGenerated() { return r_.mspGenerated; }
     std::vector<double>& pool() { return r_.hybridPool; }
     PDF& hybridDensity() { return r_.hybridDensity; }
-    std::vector<std::array<double, 7>>& candidates() { return r_.hybridCandidates; }
+    const std::vector<std::array<double, 7>>& candidates() { return r_.hybridCandidateList(); }
     std::array<double, 7>& best() { return r_.hybridBest; }
     bool drawsFailed() { return r_.hybridDrawsFailed; }
 
@@ -133,6 +134,48 @@ inline std::string gaussianLiterature(double m, double s)
     char buf[160];
     std::snprintf(buf, sizeof buf, "[DATA]\ndistribution=Gaussian\nincreases=0\nm=%g\ns=%g\n", m, s);
     return buf;
+}
+
+// The Gaussian hybrid grid scored the slow way: every candidate through the
+// one-candidate error function, in evaluation order, the first smallest
+// error winning. `keys` receives every error (999999 for a rejected or
+// undefined one) in evaluation order.
+struct HybridReference {
+    long index = -1;
+    double u = 0.0;
+    double F = 0.0;
+    double error = 0.0;
+    std::vector<double> keys;
+};
+
+inline HybridReference exhaustiveGaussianHybrid(MethodsProbe& p)
+{
+    std::vector<double> pool = p.pool();
+    const vScalar q = statfit::estimateDistributionParameters(GAUSSIAN, pool);
+    const double u0 = 0.5 * q.first, stepU = (1.5 * q.first - 0.5 * q.first) / 500.0;
+    const double F0 = 0.1 * q.second, stepF = (1.5 * q.second - 0.1 * q.second) / 500.0;
+    HybridReference ref;
+    ref.keys.reserve(499 * 500);
+    for (int i = 1; i <= 499; ++i) {
+        const double u = u0 + i * stepU;
+        for (int j = 0; j < 500; ++j) {
+            const double F = F0 + j * stepF;
+            const double Fused = F == 0.0 ? q.second : F;
+            double e = 999999.0;
+            if (!(u < 4.0 * F)) {
+                e = p.hybridError(vScalar(u, Fused, q.third, q.fourth));
+                if (std::isnan(e)) e = 999999.0;
+            }
+            if (ref.index < 0 || e < ref.error) {
+                ref.index = static_cast<long>(ref.keys.size());
+                ref.u = u;
+                ref.F = Fused;
+                ref.error = e;
+            }
+            ref.keys.push_back(e);
+        }
+    }
+    return ref;
 }
 
 }  // namespace methodstest
