@@ -10,6 +10,7 @@
 
 #include <gsl/gsl_randist.h>
 
+#include "GaussianPairing.h"
 #include "StatisticalPrimitives.h"
 #include "io/SampleFileReader.h"
 #include "platform/CRand.h"
@@ -149,105 +150,6 @@ LineFit leastSquares(const std::vector<double>& x, const std::vector<double>& y,
     return f;
 }
 
-// The pairing of setXParameters accepts one Gaussian draw in up to millions:
-// each X must land within 0.0001 of its target. This replays GSL's own
-// draws (gsl_ran_gaussian, the polar Box-Muller method, on the
-// "random128-glibc2" state) and decides most of them from a table of
-// bounds of -2 ln(r2)/r2, without the logarithm; every draw that could be
-// accepted, or whose sign is in doubt, is computed exactly as GSL does. The
-// sequence, and so every result, is the same as drawing with
-// gsl_ran_gaussian; a self-check at start-up falls back to it when the
-// installed GSL lays its state out differently.
-struct Random128State {
-    int i;
-    int j;
-    long x[31];
-};
-
-class PolarGaussianReplay {
-public:
-    explicit PolarGaussianReplay(gsl_rng* r) : state_(static_cast<Random128State*>(gsl_rng_state(r))) {}
-
-    // One draw: the (y, r2) pair of GSL's accepted polar attempt.
-    inline void draw(double& y, double& r2)
-    {
-        double x;
-        do {
-            x = -1 + 2 * uniformPos();
-            y = -1 + 2 * uniformPos();
-            r2 = x * x + y * y;
-        } while (r2 > 1.0 || r2 == 0);
-    }
-
-    static double value(double sigma, double y, double r2) { return sigma * y * std::sqrt(-2.0 * std::log(r2) / r2); }
-
-private:
-    inline unsigned long next()
-    {
-        Random128State* s = state_;
-        const unsigned long sum = static_cast<unsigned long>(s->x[s->i]) + static_cast<unsigned long>(s->x[s->j]);
-        s->x[s->i] = static_cast<long>(sum);
-        const unsigned long k = (sum >> 1) & 0x7FFFFFFFul;
-        if (++s->i == 31) s->i = 0;
-        if (++s->j == 31) s->j = 0;
-        return k;
-    }
-    inline double uniformPos()
-    {
-        double u;
-        do {
-            u = static_cast<double>(next()) / 2147483648.0;
-        } while (u == 0);
-        return u;
-    }
-    Random128State* state_;
-};
-
-// Bounds of A(r2) = -2 ln(r2) / r2 over the cells [c/N, (c+1)/N) of r2,
-// widened a little for rounding.
-constexpr int kCells = 4096;
-struct CellBounds {
-    double lo[kCells];
-    double hi[kCells];
-};
-
-const CellBounds& cellBounds()
-{
-    static const CellBounds table = [] {
-        CellBounds t{};
-        auto A = [](double r2) { return -2.0 * std::log(r2) / r2; };
-        for (int c = 0; c < kCells; ++c) {
-            const double a = static_cast<double>(c) / kCells;
-            const double b = static_cast<double>(c + 1) / kCells;
-            t.hi[c] = c == 0 ? std::numeric_limits<double>::infinity() : A(a) * (1.0 + 1e-9) + 1e-300;
-            t.lo[c] = c + 1 == kCells ? 0.0 : A(b) * (1.0 - 1e-9);
-        }
-        return t;
-    }();
-    return table;
-}
-
-bool replayMatchesGsl(gsl_rng* source)
-{
-    if (gsl_rng_size(source) != sizeof(Random128State)) return false;
-    gsl_rng* a = gsl_rng_clone(source);
-    gsl_rng* b = gsl_rng_clone(source);
-    bool same = a && b;
-    if (same) {
-        PolarGaussianReplay replay(b);
-        for (int k = 0; k < 256 && same; ++k) {
-            const double g = gsl_ran_gaussian(a, 1.7);
-            double y, r2;
-            replay.draw(y, r2);
-            same = g == PolarGaussianReplay::value(1.7, y, r2);
-        }
-        same = same && gsl_rng_get(a) == gsl_rng_get(b);
-    }
-    if (a) gsl_rng_free(a);
-    if (b) gsl_rng_free(b);
-    return same;
-}
-
 }  // namespace
 
 smallSampleRegression::smallSampleRegression()
@@ -289,14 +191,9 @@ void smallSampleRegression::setXParameters(DISTRIBUTION_TYPE type, vScalar param
     }
     // With no spread every draw is m itself: the test has one answer.
     const bool deterministic = s == 0.0;
-    const bool replay = !deterministic && replayMatchesGsl(gaussianSource);
-    const CellBounds& bounds = cellBounds();
-    PolarGaussianReplay replayer(gaussianSource);
+    GaussianPairing pairing(gaussianSource, deterministic ? 1.0 : m, deterministic ? 1.0 : s);
 
-    // The last non-negative draw, exact or as its (y, r2) pair.
     double lastNonNegative = std::numeric_limits<double>::quiet_NaN();
-    bool lastIsPair = false;
-    double lastY = 0.0, lastR2 = 0.0;
     long long drawsLeft = kPairingDrawsTotal;
     for (double yj : samples) {
         double x = 0.0;
@@ -305,80 +202,16 @@ void smallSampleRegression::setXParameters(DISTRIBUTION_TYPE type, vScalar param
             x = m;
             if (x >= 0.0) {
                 lastNonNegative = x;
-                lastIsPair = false;
                 found = std::fabs(yj - x - delta) <= 0.0001;
             }
-        } else if (!replay) {
-            for (long draw = 0; draw < kPairingDrawsPerSample && drawsLeft > 0; ++draw, --drawsLeft) {
-                x = m + gsl_ran_gaussian(gaussianSource, s);
-                if (!(x >= 0.0)) continue;
-                lastNonNegative = x;
-                if (std::fabs(yj - x - delta) <= 0.0001) {
-                    found = true;
-                    break;
-                }
-            }
         } else {
-            // Window of g = x - m that can pass the test, widened for the
-            // rounding of the sums.
-            const double t = yj - delta;
-            const double slack = 1e-12 * (std::fabs(yj) + std::fabs(delta) + std::fabs(m) + std::fabs(t));
-            const double w = 1e-4 * (1.0 + 1e-9) + slack;
-            const double lo = t - m - w;
-            const double hi = t - m + w;
-            const double m2hi = m * m * (1.0 + 1e-9) + slack * slack;
-            const double m2lo = m * m * (1.0 - 1e-9) - slack;
-            for (long draw = 0; draw < kPairingDrawsPerSample && drawsLeft > 0; ++draw, --drawsLeft) {
-                double y, r2;
-                replayer.draw(y, r2);
-                const double sy = s * y;
-                const double sy2 = sy * sy;
-                const int c = std::min(static_cast<int>(r2 * kCells), kCells - 1);
-                const double gLo2 = sy2 * bounds.lo[c];  // bounds of g^2
-                const double gHi2 = sy2 * bounds.hi[c];
-                bool candidate = true;
-                if (sy > 0.0) {
-                    const double L = std::max(lo, 0.0);
-                    candidate = hi >= 0.0 && gHi2 >= L * L && gLo2 <= hi * hi;
-                } else if (sy < 0.0) {
-                    const double L = std::max(-hi, 0.0);
-                    candidate = lo <= 0.0 && gHi2 >= L * L && gLo2 <= lo * lo;
-                }
-                if (!candidate) {
-                    // Only the sign of x is wanted here.
-                    int sign = 0;  // 1 non-negative, -1 negative, 0 in doubt
-                    if (m >= 0.0 && sy >= 0.0) {
-                        sign = 1;
-                    } else if (sy >= 0.0) {  // m < 0: needs g >= -m
-                        sign = gLo2 > m2hi ? 1 : (gHi2 < m2lo ? -1 : 0);
-                    } else if (m < 0.0) {
-                        sign = -1;
-                    } else {  // g <= 0 <= m: needs |g| <= m
-                        sign = gHi2 < m2lo ? 1 : (gLo2 > m2hi ? -1 : 0);
-                    }
-                    if (sign == 1) {
-                        lastIsPair = true;
-                        lastY = y;
-                        lastR2 = r2;
-                        continue;
-                    }
-                    if (sign == -1) continue;
-                }
-                x = m + PolarGaussianReplay::value(s, y, r2);
-                if (!(x >= 0.0)) continue;
-                lastNonNegative = x;
-                lastIsPair = false;
-                if (std::fabs(yj - x - delta) <= 0.0001) {
-                    found = true;
-                    break;
-                }
-            }
+            const long long used =
+                pairing.pair(yj, delta, std::min<long long>(kPairingDrawsPerSample, drawsLeft), found, x);
+            // The draw that pairs is not counted against the total.
+            drawsLeft -= found ? used - 1 : used;
+            if (!found) lastNonNegative = pairing.lastNonNegative();
         }
         if (!found) {
-            if (lastIsPair) {
-                lastNonNegative = m + PolarGaussianReplay::value(s, lastY, lastR2);
-                lastIsPair = false;
-            }
             // No non-negative draw at all (a hugely negative mean): X
             // cannot be paired with anything sensible.
             if (std::isnan(lastNonNegative)) {
