@@ -1,6 +1,10 @@
 #pragma once
 
-// Loads the modality modules named in a modules file and logs to a file.
+// The modality modules named in a modules file (see ModuleConfiguration),
+// with a log file that gets one line per start. Speech synthesis is always
+// available: configured by the file when it loads, with its defaults when it
+// does not (the failure is logged and kept in GetLastError).
+#include "ModuleConfiguration.h"
 #include "SpeechSynthesisModule.h"
 #include "modalitykit_global.h"
 
@@ -11,15 +15,17 @@ namespace ModalityKitNS {
 
 class MODALITYKIT_EXPORT ModuleManager {
 public:
+    // An empty log file name writes no log.
     ModuleManager(const std::string& modulesFile, const std::string& logFile);
     ~ModuleManager();
     bool IsLoaded() const { return m_loaded; }
-    // Always available (prints when no engine exists).
+    const std::string& GetLastError() const { return m_configuration.GetLastError(); }
+    const ModuleConfiguration& GetConfiguration() const { return m_configuration; }
     SpeechSynthesisModule* GetSpeechSynthesisModule() { return m_speech.get(); }
 
 private:
     bool m_loaded = false;
-    std::string m_logFile;
+    ModuleConfiguration m_configuration;
     std::unique_ptr<SpeechSynthesisModule> m_speech;
 };
 
