@@ -29,7 +29,7 @@ GuiModalityCompensationDialog::GuiModalityCompensationDialog(MInteractionModelMa
     layout->addWidget(m_title);
     layout->addWidget(m_view, 1);
     layout->addWidget(buttons);
-    resize(920, 640);
+    resize(1000, 680);
 }
 
 GuiModalityCompensationDialog::~GuiModalityCompensationDialog() = default;

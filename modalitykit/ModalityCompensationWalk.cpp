@@ -160,6 +160,7 @@ bool ModalityCompensationWalk::Next(GuiModalityCompensationDialog* dialog, Modal
     const ModalityWalkStep& step = m_plan.steps[static_cast<size_t>(m_done)];
     ++m_done;
     const MTask* task = m_model->GetTask(step.task);
+    if (dialog) dialog->SetCurrentSequence(step.sequence);
     repaint(dialog);
     colourTask(dialog, task, kOrange);
     repaint(dialog);
@@ -205,6 +206,7 @@ void ModalityCompensationWalk::paintStepsBefore(GuiModalityCompensationDialog* d
 {
     if (!dialog || !m_model) return;
     dialog->ClearTaskColors();
+    dialog->SetCurrentSequence(count > 0 ? m_plan.steps[static_cast<size_t>(count - 1)].sequence : std::vector<int>());
     for (int i = 0; i < count; ++i) {
         const ModalityWalkStep& s = m_plan.steps[static_cast<size_t>(i)];
         colourTask(dialog, m_model->GetTask(s.task), s.fails ? kRed : kGreen);

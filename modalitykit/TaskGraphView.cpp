@@ -10,10 +10,14 @@
 
 namespace {
 
-const double kLegendWidth = 250.0;
+const double kLegendWidth = 300.0;
 const double kSwatch = 16.0;
 const double kLegendRow = 24.0;
 const double kMaxScale = 1.25;
+const double kBoxPadding = 6.0;
+const double kChip = 12.0;
+// Room right of the boxes for the dashed arcs of retry loops.
+const double kLoopMargin = 56.0;
 
 QColor toQColor(const GuiModalityCompensationDialog::Color& c) { return QColor(c.r, c.g, c.b); }
 
@@ -38,6 +42,13 @@ void arrowHead(QPainter& p, const QPointF& tip, const QPointF& from, double size
 
 }  // namespace
 
+QString TaskGraphView::detailText(const MTask& t)
+{
+    QString detail = QString::fromStdString(MTask::ConvertModalityToStr(t.GetModality()));
+    if (!t.GetInterfaceName().empty()) detail += QString(" \u00b7 ") + QString::fromStdString(t.GetInterfaceName());
+    return detail;
+}
+
 TaskGraphView::TaskGraphView(const GuiModalityCompensationDialog* dialog, QWidget* parent) : QWidget(parent), m_dialog(dialog)
 {
     setAutoFillBackground(false);
@@ -47,14 +58,28 @@ TaskGraphView::TaskGraphView(const GuiModalityCompensationDialog* dialog, QWidge
 void TaskGraphView::ModelChanged()
 {
     const MInteractionModel* m = m_dialog->GetCurrentModel();
-    m_layout = m ? TaskGraphLayout::Compute(*m) : TaskGraphLayout::Result();
+    // Boxes as wide as the longest name or detail line needs, within reason.
+    TaskGraphLayout::Settings settings;
+    if (m) {
+        QFont bold = font();
+        bold.setBold(true);
+        const QFontMetricsF names(bold), details(font());
+        double widest = 0;
+        for (int i = 0; i < m->GetNumTasks(); ++i) {
+            const MTask* t = m->GetTask(i);
+            widest = std::max(widest, names.horizontalAdvance(QString::fromStdString(t->GetName())));
+            widest = std::max(widest, details.horizontalAdvance(detailText(*t)) * 0.9);
+        }
+        settings.boxWidth = std::max(150.0, std::min(320.0, widest + 2 * kBoxPadding + kChip + 8));
+    }
+    m_layout = m ? TaskGraphLayout::Compute(m->GetNumTasks(), m->GetTransitions(), settings) : TaskGraphLayout::Result();
     updateGeometry();
     update();
 }
 
 QSize TaskGraphView::sizeHint() const
 {
-    return QSize(static_cast<int>(m_layout.width + kLegendWidth) + 20, static_cast<int>(std::max(m_layout.height, 400.0)) + 10);
+    return QSize(static_cast<int>(drawingWidth() + kLegendWidth) + 20, static_cast<int>(std::max(m_layout.height, 400.0)) + 10);
 }
 
 QSize TaskGraphView::minimumSizeHint() const { return QSize(480, 320); }
@@ -66,18 +91,25 @@ QRectF TaskGraphView::graphArea() const
     return QRectF(0, 0, std::max(1.0, width() - legendWidth()), std::max(1, height()));
 }
 
+double TaskGraphView::drawingWidth() const
+{
+    for (const TaskGraphLayout::Edge& e : m_layout.edges)
+        if (e.loop) return m_layout.width + kLoopMargin;
+    return m_layout.width;
+}
+
 double TaskGraphView::scale() const
 {
     if (m_layout.width <= 0 || m_layout.height <= 0) return 1.0;
     const QRectF a = graphArea();
-    return std::min(kMaxScale, std::min(a.width() / m_layout.width, a.height() / m_layout.height));
+    return std::min(kMaxScale, std::min(a.width() / drawingWidth(), a.height() / m_layout.height));
 }
 
 QPointF TaskGraphView::origin() const
 {
     const QRectF a = graphArea();
     const double s = scale();
-    return QPointF(a.left() + (a.width() - m_layout.width * s) / 2.0, a.top() + (a.height() - m_layout.height * s) / 2.0);
+    return QPointF(a.left() + (a.width() - drawingWidth() * s) / 2.0, a.top() + (a.height() - m_layout.height * s) / 2.0);
 }
 
 QRectF TaskGraphView::TaskRect(int i) const
@@ -124,27 +156,40 @@ void TaskGraphView::paintEvent(QPaintEvent*)
                 // Back up the right-hand side, dashed: a retry, not a way forward.
                 pen.setStyle(Qt::DashLine);
                 const QPointF a(from.right(), from.center().y()), b(to.right(), to.center().y());
-                const double bulge = 40.0 * s + std::abs(a.y() - b.y()) * 0.15;
+                const double bulge = (kLoopMargin - 10.0) * s;
                 const QPointF c1(std::max(a.x(), b.x()) + bulge, a.y()), c2(std::max(a.x(), b.x()) + bulge, b.y());
                 path.moveTo(a);
                 path.cubicTo(c1, c2, b);
                 tip = b;
                 before = c2;
             } else {
-                const QPointF a(from.center().x(), from.bottom()), b(to.center().x(), to.top());
+                const QPointF a(from.center().x(), from.bottom());
+                QPointF b(to.center().x(), to.top());
                 path.moveTo(a);
                 const int span = m_layout.boxes[static_cast<size_t>(e.to)].layer - m_layout.boxes[static_cast<size_t>(e.from)].layer;
                 if (span <= 1) {
                     path.lineTo(b);
                     before = a;
                 } else {
-                    // Around the layers in between on the outer side, so the arrow does not cross their boxes.
-                    const double mid = graphArea().center().x();
-                    const double side = (a.x() + b.x()) / 2.0 <= mid ? -1.0 : 1.0;
-                    const double x = (side < 0 ? std::min(a.x(), b.x()) : std::max(a.x(), b.x())) + side * from.width() * 0.75;
-                    const QPointF c1(x, a.y() + (b.y() - a.y()) * 0.25), c2(x, a.y() + (b.y() - a.y()) * 0.75);
-                    path.cubicTo(c1, c2, b);
-                    before = c2;
+                    // Down beside the layers in between, on the side the arrow starts
+                    // from, so it crosses none of their boxes; then into the target's near half.
+                    const bool left = a.x() <= b.x();
+                    double x = a.x();
+                    for (size_t k = 0; k < m_layout.boxes.size(); ++k) {
+                        const int l = m_layout.boxes[k].layer;
+                        if (l <= m_layout.boxes[static_cast<size_t>(e.from)].layer || l >= m_layout.boxes[static_cast<size_t>(e.to)].layer)
+                            continue;
+                        const QRectF other = TaskRect(static_cast<int>(k));
+                        if (other.right() < x - 1 || other.left() > x + 1) continue;
+                        x = left ? std::min(x, other.left() - 12 * s) : std::max(x, other.right() + 12 * s);
+                    }
+                    const double gap = (to.top() - from.bottom()) / (span * 2.0 + 1.0);
+                    b.setX(to.center().x() + (left ? -1 : 1) * to.width() / 4.0);
+                    const QPointF p1(x, from.bottom() + gap), p2(x, to.top() - gap);
+                    path.quadTo(QPointF(a.x(), p1.y()), p1);
+                    path.lineTo(p2);
+                    path.quadTo(QPointF(b.x(), p2.y()), b);
+                    before = QPointF(b.x(), p2.y());
                 }
                 tip = b;
             }
@@ -168,14 +213,13 @@ void TaskGraphView::paintEvent(QPaintEvent*)
             nameFont.setPointSizeF(std::max(6.0, base.pointSizeF() * std::min(1.0, s)));
             QFont smallFont = base;
             smallFont.setPointSizeF(std::max(5.5, base.pointSizeF() * 0.9 * std::min(1.0, s)));
-            const double chip = t->GetInterfaceName().empty() ? 0.0 : 12.0 * s;
-            const QRectF text = r.adjusted(6 * s, 3 * s, -(6 * s + chip), -3 * s);
+            const double chip = t->GetInterfaceName().empty() ? 0.0 : kChip * s;
+            const QRectF text = r.adjusted(kBoxPadding * s, 3 * s, -(kBoxPadding * s + chip), -3 * s);
             p.setPen(ink);
             p.setFont(nameFont);
             p.drawText(QRectF(text.left(), text.top(), text.width(), text.height() * 0.55), Qt::AlignHCenter | Qt::AlignBottom,
                        QFontMetricsF(nameFont).elidedText(QString::fromStdString(t->GetName()), Qt::ElideRight, text.width()));
-            QString detail = QString::fromStdString(MTask::ConvertModalityToStr(t->GetModality()));
-            if (!t->GetInterfaceName().empty()) detail += QString(" \u00b7 ") + QString::fromStdString(t->GetInterfaceName());
+            const QString detail = detailText(*t);
             p.setFont(smallFont);
             p.drawText(QRectF(text.left(), text.top() + text.height() * 0.55, text.width(), text.height() * 0.45),
                        Qt::AlignHCenter | Qt::AlignTop, QFontMetricsF(smallFont).elidedText(detail, Qt::ElideRight, text.width()));

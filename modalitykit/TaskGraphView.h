@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class GuiModalityCompensationDialog;
+class MTask;
 
 class MODALITYKIT_EXPORT TaskGraphView : public QWidget {
     Q_OBJECT
@@ -29,8 +30,12 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // "speech · speech recognition": modality and interface of a task.
+    static QString detailText(const MTask& t);
     QRectF graphArea() const;
     double scale() const;
+    // The layout's width plus room for loop arcs.
+    double drawingWidth() const;
     QPointF origin() const;
     double legendWidth() const;
 
