@@ -51,6 +51,26 @@ Cal3DModule::ModelType typeFromPath(const std::string& p)
 }
 }  // namespace
 
+namespace {
+
+// The configuration may place the wheelchair: position="x y z" (metres) and
+// heading="degrees" (0 faces +y). A value that is not a number is refused.
+bool placeWheelchair(WheelchairModel& chair, const XmlTree::Element& e)
+{
+    double p[3] = {0, 0, 0}, heading = 0.0;
+    if ((e.has("position") && !e.vec3("position", p)) || (e.has("heading") && !e.number("heading", heading))) {
+        SimKernelObject::SimLogError("0154", "configuration: the wheelchair's position must be three numbers and its heading a number");
+        return false;
+    }
+    osg::Vec3d pos(p[0], p[1], p[2]);
+    osg::Quat rot(SimMath::ToRad(heading), osg::Vec3d(0, 0, 1));
+    chair.ConvertTransformBaseToValid(pos, rot, false);
+    chair.SetTransform(pos, rot);
+    return true;
+}
+
+}  // namespace
+
 bool Simulation::LoadConfigurationFile3D(const std::string& path)
 {
     XmlTree tree;
@@ -84,7 +104,11 @@ bool Simulation::LoadConfigurationFile3D(const std::string& path)
         SetScenarioFile(scenario);
         ok = LoadScenarioFile() && ok;
     }
-    if (!wheelchair.empty()) ok = LoadWheelchairModel(wheelchair) && ok;
+    if (!wheelchair.empty()) {
+        const bool loaded = LoadWheelchairModel(wheelchair);
+        ok = loaded && ok;
+        if (loaded) ok = placeWheelchair(*m_wheelchair, *root->child("Wheelchair")) && ok;
+    }
     return ok;
 }
 
@@ -188,8 +212,10 @@ void Simulation::Update()
 void Simulation::RunStep(bool gestureTest)
 {
     (void)gestureTest;  // gesture tests arrive with gesture recognition
-    if (!m_tasks || m_tasks->GetRunState() != TaskManager::eRunning) return;
     const double dt = m_params[eParamTimeStep] > 0.0 && m_params[eParamTimeStep] <= 1.0 ? m_params[eParamTimeStep] : 1.0 / 60.0;
+    // The wheelchair rolls on whether or not a scenario runs (a key may have pushed it).
+    if (m_wheelchair) m_wheelchair->Step(dt);
+    if (!m_tasks || m_tasks->GetRunState() != TaskManager::eRunning) return;
     m_time += dt;
     if (m_human) m_human->SetTime(m_time);
     m_tasks->Step(m_human.get(), m_scene.get(), dt);
@@ -219,6 +245,10 @@ void Simulation::relink()
     if (m_scene) AddChild(m_scene.get());
     if (m_tasks) AddChild(m_tasks.get());
     if (m_wheelchair) AddChild(m_wheelchair.get());
+    if (m_wheelchair && m_scene && m_scene->HasFloor()) {
+        const osg::BoundingBox floor = m_scene->ComputeFloorAABB();
+        m_wheelchair->SetFloorArea(floor.xMin(), floor.yMin(), floor.xMax(), floor.yMax(), m_scene->GetFloorHeight());
+    }
 
     m_root->removeChildren(0, m_root->getNumChildren());
     if (m_human && m_human->GetOsgRepresentation()) m_root->addChild(m_human->GetOsgRepresentation());
