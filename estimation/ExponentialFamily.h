@@ -1,0 +1,32 @@
+#pragma once
+
+// Exponential distribution on [0, inf) with rate lambda, as the library's
+// parametric method uses it; the fit is the closed form 1 / mean.
+#include "DistributionFamily.h"
+
+namespace statfit {
+
+class STATFIT_EXPORT ExponentialFamily : public DistributionFamily {
+public:
+    ExponentialFamily() = default;
+    explicit ExponentialFamily(double rate) : lambda(rate) { fitted = rate > 0.0; }
+    DISTRIBUTION_TYPE type() const override;
+    int parameterCount() const override;
+    double logDensity(double x) const override;
+    double cdf(double x) const override;
+    double quantile(double p) const override;
+    double mean() const override;
+    double variance() const override;
+    double supportLower() const override;
+    double supportUpper() const override;
+    int fit(const std::vector<double>& samples) override;
+    double draw(gsl_rng* rng) const override;
+    std::unique_ptr<DistributionFamily> clone() const override;
+    RegressionResult parameters() const override;
+    std::string describe() const override;
+
+private:
+    double lambda = 1.0;
+};
+
+}  // namespace statfit

@@ -1,0 +1,314 @@
+#include "FitDiagnostics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include <gsl/gsl_rng.h>
+#include <gsl/gsl_statistics_double.h>
+
+#include "ExponentialFamily.h"
+#include "GammaFamily.h"
+#include "GaussianFamily.h"
+#include "GaussianMixtureFamily.h"
+#include "LevyFamily.h"
+#include "StatisticalPrimitives.h"
+#include "UniformFamily.h"
+
+namespace statfit {
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The order of the table: the library's own families first, the mixture last.
+const DISTRIBUTION_TYPE kFamilies[] = {GAUSSIAN, LEVY, EXPONENTIAL, UNIFORM, GAMMA, GAUSSIAN_MIXTURE};
+
+struct Rng {
+    explicit Rng(unsigned long seed) : r(gsl_rng_alloc(gsl_rng_mt19937)) { gsl_rng_set(r, seed); }
+    ~Rng() { gsl_rng_free(r); }
+    Rng(const Rng&) = delete;
+    Rng& operator=(const Rng&) = delete;
+    gsl_rng* r;
+};
+
+// A cumulative probability kept away from 0 and 1 so that the
+// Anderson-Darling logarithms stay finite when a fitted support ends exactly
+// at a sample (the uniform's maximum-likelihood bounds do).
+double clampedProbability(double p)
+{
+    const double eps = 1e-12;
+    if (!(p > eps)) return eps;  // also NaN
+    return p < 1.0 - eps ? p : 1.0 - eps;
+}
+
+}  // namespace
+
+double FitDiagnostics::aic(double logLik, int k)
+{
+    return 2.0 * k - 2.0 * logLik;
+}
+
+double FitDiagnostics::aicc(double logLik, int k, size_t n)
+{
+    const double nn = static_cast<double>(n);
+    if (!(nn - k - 1.0 > 0.0)) return kNaN;
+    return aic(logLik, k) + 2.0 * k * (k + 1.0) / (nn - k - 1.0);
+}
+
+double FitDiagnostics::bic(double logLik, int k, size_t n)
+{
+    return k * std::log(static_cast<double>(n)) - 2.0 * logLik;
+}
+
+namespace {
+
+// Both statistics from the cumulative probabilities of sorted samples, so
+// that a bootstrap data set evaluates its distribution function once.
+double ksFromCdf(const std::vector<double>& f)
+{
+    const double n = static_cast<double>(f.size());
+    double worst = 0.0;
+    for (size_t i = 0; i < f.size(); ++i) worst = std::max(worst, std::max((i + 1.0) / n - f[i], f[i] - i / n));
+    return worst;
+}
+
+double adFromCdf(const std::vector<double>& f)
+{
+    const size_t n = f.size();
+    if (n == 0) return 0.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const double lo = clampedProbability(f[i]);
+        const double hi = clampedProbability(f[n - 1 - i]);
+        sum += (2.0 * i + 1.0) * (std::log(lo) + std::log1p(-hi));
+    }
+    return -static_cast<double>(n) - sum / static_cast<double>(n);
+}
+
+void cdfValues(const std::vector<double>& sorted, const DistributionFamily& d, std::vector<double>& f)
+{
+    f.resize(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) f[i] = d.cdf(sorted[i]);
+}
+
+}  // namespace
+
+double FitDiagnostics::ksStatistic(const std::vector<double>& sorted, const DistributionFamily& d)
+{
+    std::vector<double> f;
+    cdfValues(sorted, d, f);
+    return ksFromCdf(f);
+}
+
+double FitDiagnostics::adStatistic(const std::vector<double>& sorted, const DistributionFamily& d)
+{
+    std::vector<double> f;
+    cdfValues(sorted, d, f);
+    return adFromCdf(f);
+}
+
+void FitDiagnostics::testFamily(FamilyDiagnostics& f, const std::vector<double>& sorted, unsigned long seed) const
+{
+    f.ks = ksStatistic(sorted, *f.distribution);
+    f.ad = adStatistic(sorted, *f.distribution);
+    Rng rng(seed);
+    std::vector<double> draw(sorted.size()), cdf;
+    int ksAbove = 0, adAbove = 0, used = 0;
+    for (int b = 0; b < settings.resamples; ++b) {
+        for (double& v : draw) v = f.distribution->draw(rng.r);
+        // Each bootstrap data set is fitted again, as the samples were:
+        // estimated parameters make the statistics smaller than for a
+        // distribution given in advance.
+        std::unique_ptr<DistributionFamily> refitted = f.distribution->clone();
+        if (!refitted->refit(draw)) continue;
+        std::sort(draw.begin(), draw.end());
+        ++used;
+        cdfValues(draw, *refitted, cdf);
+        if (ksFromCdf(cdf) >= f.ks) ++ksAbove;
+        if (adFromCdf(cdf) >= f.ad) ++adAbove;
+    }
+    f.resamplesUsed = used;
+    if (used == 0) return;
+    f.tested = 1;
+    f.ksP = (1.0 + ksAbove) / (1.0 + used);
+    f.adP = (1.0 + adAbove) / (1.0 + used);
+}
+
+int FitDiagnostics::run(const std::vector<double>& samples, FitDiagnosticsResult& out) const
+{
+    out = FitDiagnosticsResult();
+    out.sampleCount = samples.size();
+    if (samples.empty()) {
+        out.message = "no samples";
+        return 0;
+    }
+    size_t bad = 0;
+    for (double v : samples)
+        if (!std::isfinite(v)) ++bad;
+    if (bad > 0) {
+        out.message = std::to_string(bad) + " of " + std::to_string(samples.size()) +
+                      " samples are not finite numbers; nothing was fitted";
+        return 0;
+    }
+    if (std::all_of(samples.begin(), samples.end(), [&samples](double v) { return v == samples.front(); })) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", samples.front());
+        out.message = "all " + std::to_string(samples.size()) + " samples are equal (" + value +
+                      "); no distribution can be fitted";
+        return 0;
+    }
+    std::vector<double> x(samples);
+    if (settings.maxSamples > 0 && x.size() > static_cast<size_t>(settings.maxSamples)) {
+        // A partial shuffle with the fixed seed: the first maxSamples values.
+        Rng rng(settings.seed);
+        const size_t m = static_cast<size_t>(settings.maxSamples);
+        for (size_t i = 0; i < m; ++i) {
+            const size_t j = i + gsl_rng_uniform_int(rng.r, x.size() - i);
+            std::swap(x[i], x[j]);
+        }
+        x.resize(m);
+        out.message = "diagnosed on a random subsample of " + std::to_string(m) + " of the " +
+                      std::to_string(samples.size()) + " samples";
+    }
+    std::sort(x.begin(), x.end());
+    out.usedCount = x.size();
+    const size_t n = x.size();
+
+    for (DISTRIBUTION_TYPE type : kFamilies) {
+        if (!settings.families.empty() &&
+            std::find(settings.families.begin(), settings.families.end(), static_cast<int>(type)) ==
+                settings.families.end())
+            continue;
+        FamilyDiagnostics f;
+        f.type = type;
+        f.name = distributionName(type);
+        std::unique_ptr<DistributionFamily> d = DistributionFamily::create(type);
+        if (type == GAUSSIAN_MIXTURE)
+            static_cast<GaussianMixtureFamily*>(d.get())->setMaxComponents(settings.maxMixtureComponents);
+        if (!d->fit(x)) {
+            f.message = d->error();
+            out.families.push_back(f);
+            continue;
+        }
+        f.fitted = 1;
+        f.parameters = d->parameters();
+        f.parameterText = d->describe();
+        f.parameterCount = d->parameterCount();
+        f.logLikelihood = d->logLikelihood(x);
+        f.aic = aic(f.logLikelihood, f.parameterCount);
+        f.aicc = aicc(f.logLikelihood, f.parameterCount, n);
+        f.bic = bic(f.logLikelihood, f.parameterCount, n);
+        f.distribution = std::shared_ptr<DistributionFamily>(d.release());
+        out.families.push_back(f);
+    }
+
+    bool anyAicc = false, anyFit = false;
+    for (const FamilyDiagnostics& f : out.families) {
+        anyFit = anyFit || f.fitted;
+        anyAicc = anyAicc || (f.fitted && std::isfinite(f.aicc));
+    }
+    if (!anyFit) {
+        std::string why = out.families.empty() ? std::string() : out.families.front().message;
+        out.message = "no distribution family fits these samples (" + why + ")";
+        return 0;
+    }
+    out.weightCriterion = anyAicc ? "AICc" : "AIC";
+    auto criterion = [anyAicc](const FamilyDiagnostics& f) { return anyAicc ? f.aicc : f.aic; };
+    double least = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < out.families.size(); ++i) {
+        const FamilyDiagnostics& f = out.families[i];
+        if (f.fitted && std::isfinite(criterion(f)) && criterion(f) < least) {
+            least = criterion(f);
+            out.best = static_cast<int>(i);
+        }
+    }
+    double total = 0.0;
+    for (FamilyDiagnostics& f : out.families) {
+        f.weight = f.fitted && std::isfinite(criterion(f)) ? std::exp(-0.5 * (criterion(f) - least)) : 0.0;
+        total += f.weight;
+    }
+    for (FamilyDiagnostics& f : out.families) f.weight = total > 0.0 ? f.weight / total : 0.0;
+
+    if (n < static_cast<size_t>(settings.minimumTestSamples)) {
+        out.testsWithheld = 1;
+        out.testNote = "goodness-of-fit tests withheld: " + std::to_string(n) + " samples, at least " +
+                       std::to_string(settings.minimumTestSamples) + " needed";
+    } else if (settings.resamples < 1) {
+        out.testsWithheld = 1;
+        out.testNote = "goodness-of-fit tests not asked for";
+    } else {
+        for (FamilyDiagnostics& f : out.families)
+            if (f.fitted) testFamily(f, x, settings.seed + static_cast<unsigned long>(f.type) + 1);
+    }
+    out.samples = x;
+    out.ok = 1;
+    return 1;
+}
+
+int FitDiagnostics::interval(const std::vector<double>& samples, const Method& method, ValueInterval& out,
+                             int resamples) const
+{
+    out = ValueInterval();
+    out.level = settings.intervalLevel;
+    out.resamples = resamples > 0 ? resamples : settings.intervalResamples;
+    if (samples.empty()) {
+        out.message = "no samples";
+        return 0;
+    }
+    if (!method(samples, out.value)) {
+        out.message = "the method gives no value for these samples";
+        return 0;
+    }
+    Rng rng(settings.seed);
+    std::vector<double> draw(samples.size());
+    std::vector<double> values;
+    values.reserve(static_cast<size_t>(out.resamples));
+    for (int b = 0; b < out.resamples; ++b) {
+        for (double& v : draw) v = samples[gsl_rng_uniform_int(rng.r, samples.size())];
+        double v = 0.0;
+        if (method(draw, v) && std::isfinite(v)) values.push_back(v);
+    }
+    out.resamplesUsed = static_cast<int>(values.size());
+    if (values.size() < 2) {
+        out.message = "the method failed on the resampled samples";
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const double tail = (1.0 - out.level) / 2.0;
+    out.lower = gsl_stats_quantile_from_sorted_data(values.data(), 1, values.size(), tail);
+    out.upper = gsl_stats_quantile_from_sorted_data(values.data(), 1, values.size(), 1.0 - tail);
+    if (out.resamplesUsed < out.resamples)
+        out.message = "the method failed on " + std::to_string(out.resamples - out.resamplesUsed) + " of " +
+                      std::to_string(out.resamples) + " resamples";
+    out.ok = 1;
+    return 1;
+}
+
+FitDiagnostics::Method FitDiagnostics::parametricMethod(int type, double level)
+{
+    return [type, level](const std::vector<double>& samples, double& value) -> int {
+        std::unique_ptr<DistributionFamily> d;
+        if (type == GAUSSIAN_MIXTURE) {
+            d = DistributionFamily::create(type);
+            if (!d->fit(samples)) return 0;
+        } else {
+            std::vector<double> s(samples);
+            const vScalar p = estimateDistributionParameters(type, s);
+            switch (type) {
+            case GAUSSIAN: d.reset(new GaussianFamily(p.first, p.second)); break;
+            case LEVY: d.reset(new LevyFamily(p.first, p.second)); break;
+            case EXPONENTIAL: d.reset(new ExponentialFamily(p.first)); break;
+            case UNIFORM: d.reset(new UniformFamily(p.first, p.second)); break;
+            case GAMMA: d.reset(new GammaFamily(p.first, p.second)); break;
+            default: return 0;
+            }
+            if (!d->isFitted()) return 0;
+        }
+        value = d->quantile(level);
+        return std::isfinite(value) ? 1 : 0;
+    };
+}
+
+}  // namespace statfit
