@@ -45,6 +45,18 @@ std::vector<std::string> tabTokens(const std::string& text)
     return tokens;
 }
 
+// The "increases" key of a section: 1 or 0, -1 when absent or anything else.
+int directionKey(const CIniFile& ini, const std::string& section)
+{
+    std::string text = ini.getString(section, "increases", "");
+    const size_t first = text.find_first_not_of(" \t\r");
+    const size_t last = text.find_last_not_of(" \t\r");
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    if (text == "1") return 1;
+    if (text == "0") return 0;
+    return -1;
+}
+
 double toNumber(const std::string& text)
 {
     return numbertext::toDouble(text.c_str());
@@ -271,8 +283,19 @@ int VUMGeneratorEngine::loadParametersInfo()
             }
         }
         for (PARAMETER_INFO& info : parameters) {
-            if (info.name == "HTT_csi" || info.name == "HTT_rms" || info.name == "HTT_wN" ||
-                info.name == "HTT_wZ" || info.name == "HTT_wP")
+            // Which way is "more affected": the parameter's section of the
+            // disability file, else its literature file, else the few
+            // parameters known by name. Without this every other parameter
+            // read as "smaller is more affected", so a longer double support
+            // or a wider step gave the least affected user.
+            const CIniFile literature(platform::nativePath(std::string(kParametersFolder) + "/" + disability +
+                                                           "/" + info.name + "_literature.data"));
+            int direction = directionKey(ini, info.name);
+            if (direction < 0) direction = directionKey(literature, "DATA");
+            if (direction >= 0)
+                info.increases = direction;
+            else if (info.name == "HTT_csi" || info.name == "HTT_rms" || info.name == "HTT_wN" ||
+                     info.name == "HTT_wZ" || info.name == "HTT_wP")
                 info.increases = 1;
             else if (info.name == "HTT_tau")
                 info.increases = 0;

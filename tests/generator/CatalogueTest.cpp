@@ -140,6 +140,63 @@ TEST(CatalogueTest, IncreasesPassMarksTheTrackingParameters)
     for (const char* n : {"HTT_tau", "Cadence", "Fitts_A"}) EXPECT_EQ(e.getParameterInfo(n).increases, 0) << n;
 }
 
+// The direction comes from the parameter's section, else its literature
+// file, else the tracking parameters' names.
+TEST(CatalogueTest, IncreasesFromSectionThenLiteratureThenNames)
+{
+    struct Case {
+        const char* name;
+        const char* section;     // lines of the parameter's section, "" for none
+        const char* literature;  // literature file text, nullptr for no file
+        int expected;
+    };
+    const Case cases[] = {
+        {"Double Support", "increases=1\nt=Parametric\ni=Levy\t2\t20\t5\n", nullptr, 1},
+        {"Step Width", "", "[DATA]\ndistribution=Gaussian\nincreases=1\nm=1\ns=1\n", 1},
+        {"Asymmetry", "increases=0\n", "[DATA]\nincreases=1\n", 0},
+        {"HTT_tau", "", "; comment\n[DATA]\nincreases=1\n", 1},
+        {"HTT_wN", "", "[DATA]\nincreases=0\n", 0},
+        {"HTT_csi", "", nullptr, 1},
+        {"Cadence", "", nullptr, 0},
+        {"HTT_wP", "increases=maybe\n", "[DATA]\nincreases=2\n", 1},
+        {"Gait Cycle", " increases = 1 \n", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        dir.writeParameters("Test", std::string("[") + c.name + "]\n" + c.section);
+        if (c.literature) {
+            QDir(dir.path()).mkpath(QStringLiteral("Data/MSP Data/Test"));
+            testsupport::writeFile(dir.file(std::string("Data/MSP Data/Test/") + c.name + "_literature.data"),
+                                   c.literature);
+        }
+        VUMGeneratorEngine e;
+        e.setDisability("Test");
+        e.setParametersList(statusList({c.name}));
+        EXPECT_EQ(e.getParameterInfo(c.name).increases, c.expected);
+    }
+}
+
+// On the shipped data the gait parameters a disability describes read as
+// "larger is more affected".
+TEST(CatalogueTest, ShippedGaitParametersIncrease)
+{
+    const std::pair<const char*, std::vector<const char*>> cases[] = {
+        {"Stroke", {"Asymmetry", "Double Support", "Gait Cycle", "Step Width"}},
+        {"Normal", {"Asymmetry", "Double Support", "Gait Cycle", "Step Width"}},
+        {"Spinal Cord Injury", {"Double Support", "Gait Cycle", "Step Width"}},
+        {"Parkinson", {"Double Support", "Gait Cycle"}},
+    };
+    for (const auto& c : cases) {
+        VUMGeneratorEngine e;
+        e.setDisability(c.first);
+        std::vector<PARAMETER_STATUS> list;
+        for (const char* n : c.second) list.push_back({n, true});
+        e.setParametersList(list);
+        for (const char* n : c.second) EXPECT_EQ(e.getParameterInfo(n).increases, 1) << c.first << " / " << n;
+    }
+}
+
 TEST(CatalogueTest, MissingParameterFileGivesDefaults)
 {
     ScratchDirectory dir;
