@@ -204,11 +204,15 @@ int FitDiagnostics::run(const std::vector<double>& samples, FitDiagnosticsResult
         out.families.push_back(f);
     }
 
-    bool anyAicc = false, anyFit = false;
+    // AICc when it is defined for every fitted family; otherwise AIC for all,
+    // so that no family drops out of the comparison for having more
+    // parameters than a tiny sample allows.
+    bool allAicc = true, anyFit = false;
     for (const FamilyDiagnostics& f : out.families) {
         anyFit = anyFit || f.fitted;
-        anyAicc = anyAicc || (f.fitted && std::isfinite(f.aicc));
+        if (f.fitted && !std::isfinite(f.aicc)) allAicc = false;
     }
+    const bool anyAicc = allAicc;
     if (!anyFit) {
         std::string why = out.families.empty() ? std::string() : out.families.front().message;
         out.message = "no distribution family fits these samples (" + why + ")";

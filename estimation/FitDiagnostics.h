@@ -5,7 +5,8 @@
 // methods, not part of them: their curves and reports are unchanged.
 //
 // For every family: the maximum-likelihood fit, its log-likelihood, AIC,
-// AICc, BIC and Akaike weight (from AICc), and the Kolmogorov-Smirnov and
+// AICc, BIC and Akaike weight (from AICc; from AIC when a sample too small
+// leaves AICc undefined), and the Kolmogorov-Smirnov and
 // Anderson-Darling statistics. Because the parameters are estimated from the
 // same samples, the tests' p-values come from a parametric bootstrap: data
 // sets drawn from the fitted distribution, each re-fitted, with a fixed seed
@@ -65,7 +66,7 @@ struct STATFIT_EXPORT FitDiagnosticsResult {
     size_t usedCount = 0;        // samples diagnosed
     int testsWithheld = 0;
     std::string testNote;        // why the tests were withheld
-    std::string weightCriterion; // "AICc", or "AIC" when no AICc is defined
+    std::string weightCriterion; // "AICc", or "AIC" when AICc is undefined for a fitted family
     int best = -1;               // index into families, smallest criterion
     std::vector<FamilyDiagnostics> families;
     std::vector<double> samples; // the diagnosed samples, sorted
