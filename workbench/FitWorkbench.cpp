@@ -1,5 +1,8 @@
 #include "FitWorkbench.h"
 
+#include <QApplication>
+#include <QTabWidget>
+
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,7 +23,9 @@
 
 #include <cmath>
 
+#include "DiagnosticsPage.h"
 #include "MessageBoxPrompt.h"
+#include "estimation/DiagnosticsReport.h"
 #include "RegressionRunner.h"
 #include "SilentRegression.h"
 #include "estimation/ParameterRegression.h"
@@ -133,9 +138,19 @@ FitWorkbench::FitWorkbench(PARAMETER_STATUS parameter, std::string disability, Q
     left->addWidget(parameters);
     left->addWidget(processButton_);
     left->addStretch(1);
+    // The report and, beside it, how well each distribution family fits the
+    // samples; computed when the page is first opened (a second or so).
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("resultTabs"));
+    tabs_->addTab(resultBox, tr("Report"));
+    diagnosticsPage_ = new DiagnosticsPage(tabs_);
+    tabs_->addTab(diagnosticsPage_, tr("Diagnostics"));
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (tabs_->widget(index) == diagnosticsPage_) showDiagnostics();
+    });
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
-    layout->addWidget(resultBox, 1);
+    layout->addWidget(tabs_, 1);
     // Room for the longest report (the comparison of all methods) without
     // scrolling sideways.
     resize(sizeHint().expandedTo(QSize(960, 520)));
@@ -406,4 +421,29 @@ void FitWorkbench::resetData()
     fitCurve_.clear();
     samplesCurve_.clear();
     plot_.reset();
+}
+
+void FitWorkbench::showDiagnostics()
+{
+    if (tabs_->currentWidget() != diagnosticsPage_) tabs_->setCurrentWidget(diagnosticsPage_);
+    if (diagnosticsDone_) return;
+    diagnosticsDone_ = true;
+    // Room for the table of six families above two plots side by side.
+    resize(size().expandedTo(QSize(1280, 880)));
+    std::vector<double> samples;
+    std::string message;
+    if (!statfit::DiagnosticsReport::loadSamples(disability_, parameter_.name, samples, message)) {
+        diagnosticsPage_->showMessage(QString::fromStdString(message));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    statfit::FitDiagnosticsResult result;
+    statfit::FitDiagnostics().run(samples, result);
+    diagnosticsPage_->showResult(result);
+    QApplication::restoreOverrideCursor();
+}
+
+DiagnosticsPage* FitWorkbench::diagnosticsPage()
+{
+    return diagnosticsPage_;
 }

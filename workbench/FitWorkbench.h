@@ -20,7 +20,9 @@
 #include "estimation/StatisticalTypes.h"
 #include "fitworkbench_global.h"
 
+class DiagnosticsPage;
 class QAbstractButton;
+class QTabWidget;
 class QButtonGroup;
 class QCloseEvent;
 class QColor;
@@ -51,6 +53,9 @@ public:
     // Message boxes and the closing question go through `prompt` (not
     // owned); null restores the Qt message boxes.
     void setPrompt(WorkbenchPrompt* prompt);
+    // Opens the "Diagnostics" page, computing it on first use.
+    void showDiagnostics();
+    DiagnosticsPage* diagnosticsPage();
     // True while a regression runs.
     bool isBusy() const { return busy_; }
 
@@ -117,4 +122,8 @@ private:
     std::unique_ptr<WorkbenchPrompt> defaultPrompt_;
     WorkbenchPrompt* prompt_ = nullptr;
     bool busy_ = false;
+
+    QTabWidget* tabs_ = nullptr;
+    DiagnosticsPage* diagnosticsPage_ = nullptr;
+    bool diagnosticsDone_ = false;
 };

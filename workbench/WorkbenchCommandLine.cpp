@@ -17,6 +17,7 @@ WorkbenchCommandLine WorkbenchCommandLine::parse(const std::vector<std::string>&
 {
     WorkbenchCommandLine line;
     bool silent = false;
+    bool diagnostics = false;
     bool help = false;
     bool version = false;
     bool haveDisability = false;
@@ -52,6 +53,10 @@ WorkbenchCommandLine WorkbenchCommandLine::parse(const std::vector<std::string>&
             version = true;
         } else if (option == "--silent") {
             silent = true;
+        } else if (option == "--diagnostics") {
+            diagnostics = true;
+        } else if (option == "--json") {
+            line.json_ = true;
         } else if (option == "--disability") {
             line.disability_ = value;
             haveDisability = true;
@@ -94,6 +99,22 @@ WorkbenchCommandLine WorkbenchCommandLine::parse(const std::vector<std::string>&
         }
         line.screenshotType_ = static_cast<int>(code);
     }
+    if (diagnostics && silent) {
+        line.mode_ = invalid(line.error_, "--diagnostics and --silent exclude each other");
+        return line;
+    }
+    if (line.json_ && !diagnostics) {
+        line.mode_ = invalid(line.error_, "--json goes with --diagnostics");
+        return line;
+    }
+    if (diagnostics) {
+        if (!haveDisability) {
+            line.mode_ = invalid(line.error_, "--diagnostics needs --disability and --parameter");
+            return line;
+        }
+        line.mode_ = Diagnostics;
+        return line;
+    }
     if (silent) {
         if (!haveDisability) {
             line.mode_ = invalid(line.error_, "--silent needs --disability and --parameter");
@@ -109,7 +130,7 @@ WorkbenchCommandLine WorkbenchCommandLine::parse(const std::vector<std::string>&
 std::string WorkbenchCommandLine::usage(const std::string& program)
 {
     return "Usage: " + program +
-           " [--disability NAME --parameter NAME] [--silent]\n"
+           " [--disability NAME --parameter NAME] [--silent | --diagnostics [--json]]\n"
            "Estimates the distribution of one parameter of one disability from the data in\n"
            "\"./Data/MSP Data\" and plots the fitted densities.\n"
            "\n"
@@ -118,6 +139,13 @@ std::string WorkbenchCommandLine::usage(const std::string& program)
            "  --silent            no window: print the better of the best standard\n"
            "                      distribution and the small-sample regression as an\n"
            "                      INI block; exit status 1 when the data cannot be used\n"
+           "  --diagnostics       no window: fit every distribution family to the measured\n"
+           "                      samples by maximum likelihood and print the table of\n"
+           "                      log-likelihood, AICc, BIC, Akaike weight and KS/AD\n"
+           "                      p-values (parametric bootstrap, 999 resamples); exit\n"
+           "                      status 2 when the samples file cannot be read, 1 when\n"
+           "                      no family fits\n"
+           "  --json              with --diagnostics: print JSON instead of the table\n"
            "  --help              show this text\n"
            "  --version           show the version\n"
            "Without a disability and a parameter a window lets you pick them.\n";

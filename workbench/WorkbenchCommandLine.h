@@ -13,6 +13,7 @@ public:
         Pick,     // no parameter named: the user picks one in a window
         Window,   // open the workbench on --disability and --parameter
         Silent,   // print the unattended choice and exit
+        Diagnostics,  // print the fit diagnostics of the samples and exit
         Help,
         Version,
         Invalid,  // see error()
@@ -27,6 +28,8 @@ public:
     const std::string& disability() const { return disability_; }
     const std::string& parameter() const { return parameter_; }
     const std::string& error() const { return error_; }
+    // --json: the diagnostics as JSON instead of a table.
+    bool json() const { return json_; }
     // Hidden, for looking at the windows: run one regression type, save
     // "<prefix>-dialog.png" and "<prefix>-plot.png" and exit.
     const std::string& screenshotPrefix() const { return screenshotPrefix_; }
@@ -39,4 +42,5 @@ private:
     std::string error_;
     std::string screenshotPrefix_;
     int screenshotType_ = -1;
+    bool json_ = false;
 };

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "DiagnosticsPage.h"
 #include "FitWorkbench.h"
 #include "RecordingPrompt.h"
 #include "WorkingFolder.h"
@@ -554,4 +556,33 @@ TEST(FitWorkbenchClose, ALongRunIgnoresClosingAndASecondProcess)
     EXPECT_TRUE(w.dialog->isVisible());
     EXPECT_TRUE(w.prompt.criticals.isEmpty());
     EXPECT_TRUE(w.text().startsWith(QLatin1String("\n\nParametric:\n")));
+}
+
+// The "Diagnostics" page beside the report: a row per family with the best
+// one marked, a Q-Q plot of the samples and the distribution functions.
+TEST(FitWorkbenchDiagnostics, ShowsTheTableAndPlotsForTheDemoSamples)
+{
+    Workbench w("Stroke", "Velocity");
+    w.dialog->showDiagnostics();
+    DiagnosticsPage* page = w.dialog->diagnosticsPage();
+    ASSERT_NE(page, nullptr);
+    QTableWidget* table = page->table();
+    ASSERT_EQ(table->rowCount(), 6);
+    int marked = 0;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 0)->text().startsWith(QChar(0x2605))) ++marked;
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(page->qqPlot()->itemList(QwtPlotItem::Rtti_PlotCurve).size(), 2);
+    // Samples plus one curve per fitted family.
+    EXPECT_GE(page->cdfPlot()->itemList(QwtPlotItem::Rtti_PlotCurve).size(), 5);
+    const auto* qq = static_cast<const QwtPlotCurve*>(page->qqPlot()->itemList(QwtPlotItem::Rtti_PlotCurve).front());
+    EXPECT_EQ(qq->dataSize(), static_cast<size_t>(kStrokeVelocityCount));
+}
+
+TEST(FitWorkbenchDiagnostics, MissingSamplesSayWhichFile)
+{
+    Workbench w("Stroke", "No Such Parameter");
+    w.dialog->showDiagnostics();
+    EXPECT_EQ(w.dialog->diagnosticsPage()->table()->rowCount(), 0);
+    EXPECT_TRUE(w.dialog->diagnosticsPage()->note()->text().contains(QLatin1String("No Such Parameter_msp.data")));
 }

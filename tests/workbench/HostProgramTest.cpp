@@ -1,6 +1,9 @@
 // The fitworkbench program as a user runs it from a shell.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -71,6 +74,48 @@ TEST(HostProgram, SilentWithoutDataFailsWithAClearLine)
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(QLatin1String("No Such Disability"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QLatin1String("Velocity")));
+}
+
+// The diagnostics of the demo's Stroke / Velocity samples as JSON: six
+// families, the best one named, p-values from the bootstrap.
+TEST(HostProgram, DiagnosticsPrintJson)
+{
+    const ProgramRun run = runProgram({QStringLiteral("--diagnostics"), QStringLiteral("--json"),
+                                       QStringLiteral("--disability"), QStringLiteral("Stroke"),
+                                       QStringLiteral("--parameter"), QStringLiteral("Velocity")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    const QJsonObject d = doc.object().value(QStringLiteral("diagnostics")).toObject();
+    EXPECT_EQ(d.value(QStringLiteral("samples")).toInt(), 150);
+    const QJsonArray families = d.value(QStringLiteral("families")).toArray();
+    ASSERT_EQ(families.size(), 6);
+    const QString best = d.value(QStringLiteral("best")).toString();
+    bool bestFound = false;
+    for (const QJsonValue& f : families) {
+        const QJsonObject o = f.toObject();
+        if (o.value(QStringLiteral("family")).toString() == best) bestFound = true;
+        if (o.value(QStringLiteral("fitted")).toBool()) {
+            EXPECT_TRUE(o.value(QStringLiteral("ksP")).isDouble()) << o.value(QStringLiteral("family")).toString().toStdString();
+        }
+    }
+    EXPECT_TRUE(bestFound) << best.toStdString();
+}
+
+TEST(HostProgram, DiagnosticsTableAndUnreadableSamples)
+{
+    const ProgramRun table = runProgram({QStringLiteral("--diagnostics"), QStringLiteral("--disability"),
+                                         QStringLiteral("Stroke"), QStringLiteral("--parameter"),
+                                         QStringLiteral("Velocity")});
+    EXPECT_EQ(table.status, 0) << table.err.toStdString();
+    for (const char* word : {"Gaussian", "Levy", "Exponential", "Uniform", "Gamma", "Gaussian Mixture", "AICc", "*"})
+        EXPECT_TRUE(table.out.contains(QLatin1String(word))) << word;
+    const ProgramRun missing = runProgram({QStringLiteral("--diagnostics"), QStringLiteral("--disability"),
+                                           QStringLiteral("Stroke"), QStringLiteral("--parameter"),
+                                           QStringLiteral("No Such Parameter")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains(QLatin1String("No Such Parameter_msp.data"))) << missing.err.toStdString();
 }
 
 TEST(HostProgram, BadArgumentsShowTheUsage)

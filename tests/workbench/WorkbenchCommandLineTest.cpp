@@ -60,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Positional", {"Stroke"}, M::Invalid, "", ""},
         LineCase{"FlagWithValue", {"--silent=yes", "--disability", "A", "--parameter", "B"}, M::Invalid, "", ""},
         LineCase{"TypeOutOfRange", {"--disability", "A", "--parameter", "B", "--type", "5"}, M::Invalid, "", ""},
+        LineCase{"Diagnostics", {"--diagnostics", "--disability", "Stroke", "--parameter", "Velocity"},
+                 M::Diagnostics, "Stroke", "Velocity"},
+        LineCase{"DiagnosticsJson", {"--disability=Stroke", "--parameter=Velocity", "--json", "--diagnostics"},
+                 M::Diagnostics, "Stroke", "Velocity"},
+        LineCase{"DiagnosticsWithoutNames", {"--diagnostics", "--json"}, M::Invalid, "", ""},
+        LineCase{"JsonAlone", {"--json", "--disability", "A", "--parameter", "B"}, M::Invalid, "", ""},
+        LineCase{"DiagnosticsAndSilent", {"--diagnostics", "--silent", "--disability", "A", "--parameter", "B"},
+                 M::Invalid, "", ""},
         LineCase{"TypeNotANumber", {"--disability", "A", "--parameter", "B", "--type", "2x"}, M::Invalid, "", ""}),
     [](const ::testing::TestParamInfo<LineCase>& i) { return i.param.name; });
 
@@ -75,7 +83,14 @@ TEST(WorkbenchCommandLine, ScreenshotOptionsAreKept)
 TEST(WorkbenchCommandLine, UsageNamesTheOptions)
 {
     const std::string usage = WorkbenchCommandLine::usage("fitworkbench");
-    for (const char* option : {"--disability", "--parameter", "--silent", "--help", "--version"})
+    for (const char* option :
+         {"--disability", "--parameter", "--silent", "--diagnostics", "--json", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.find("--screenshot"), std::string::npos);
+}
+
+TEST(WorkbenchCommandLine, JsonFlagIsKept)
+{
+    EXPECT_TRUE(WorkbenchCommandLine::parse({"--diagnostics", "--json", "--disability", "A", "--parameter", "B"}).json());
+    EXPECT_FALSE(WorkbenchCommandLine::parse({"--diagnostics", "--disability", "A", "--parameter", "B"}).json());
 }

@@ -14,6 +14,7 @@
 #include "ScreenshotRun.h"
 #include "SilentRegression.h"
 #include "WorkbenchCommandLine.h"
+#include "estimation/DiagnosticsReport.h"
 #include "estimation/ParameterRegression.h"
 #include "estimation/platform/FileAccess.h"
 
@@ -32,6 +33,28 @@ int runSilent(const WorkbenchCommandLine& line)
     }
     std::fputs(block.c_str(), stdout);
     return 0;
+}
+
+int runDiagnostics(const WorkbenchCommandLine& line)
+{
+    std::vector<double> samples;
+    std::string message;
+    if (!statfit::DiagnosticsReport::loadSamples(line.disability(), line.parameter(), samples, message)) {
+        std::fprintf(stderr, "fitworkbench: %s\n", message.c_str());
+        return 2;
+    }
+    statfit::FitDiagnosticsResult result;
+    statfit::FitDiagnostics().run(samples, result);
+    if (line.json()) {
+        const std::string text = "{\"disability\": " + statfit::DiagnosticsReport::jsonString(line.disability()) +
+                                 ", \"parameter\": " + statfit::DiagnosticsReport::jsonString(line.parameter()) +
+                                 ", \"diagnostics\": " + statfit::DiagnosticsReport::json(result) + "}\n";
+        std::fputs(text.c_str(), stdout);
+    } else {
+        std::printf("%s / %s\n", line.disability().c_str(), line.parameter().c_str());
+        std::fputs(statfit::DiagnosticsReport::table(result).c_str(), stdout);
+    }
+    return result.ok ? 0 : 1;
 }
 
 }  // namespace
@@ -53,6 +76,8 @@ int main(int argc, char** argv)
         return 2;
     case WorkbenchCommandLine::Silent:
         return runSilent(line);
+    case WorkbenchCommandLine::Diagnostics:
+        return runDiagnostics(line);
     default:
         break;
     }
