@@ -6,6 +6,7 @@
 #include "SceneModel.h"
 #include "TaskManager.h"
 #include "WheelchairModel.h"
+#include "WheelchairPlanner.h"
 #include "XmlTree.h"
 
 #include <QFileInfo>
@@ -54,14 +55,19 @@ Cal3DModule::ModelType typeFromPath(const std::string& p)
 namespace {
 
 // The configuration may place the wheelchair: position="x y z" (metres) and
-// heading="degrees" (0 faces +y). A value that is not a number is refused.
+// heading="degrees" (0 faces +y), and give its planner's goal="x y z" and
+// tolerance="metres". A value that is not a number is refused.
 bool placeWheelchair(WheelchairModel& chair, const XmlTree::Element& e)
 {
-    double p[3] = {0, 0, 0}, heading = 0.0;
-    if ((e.has("position") && !e.vec3("position", p)) || (e.has("heading") && !e.number("heading", heading))) {
-        SimKernelObject::SimLogError("0154", "configuration: the wheelchair's position must be three numbers and its heading a number");
+    double p[3] = {0, 0, 0}, heading = 0.0, goal[3] = {0, 0, 0}, tolerance = 0.5;
+    if ((e.has("position") && !e.vec3("position", p)) || (e.has("heading") && !e.number("heading", heading)) ||
+        (e.has("goal") && !e.vec3("goal", goal)) || (e.has("tolerance") && !e.number("tolerance", tolerance))) {
+        SimKernelObject::SimLogError("0154", "configuration: the wheelchair's position and goal must be three numbers, "
+                                             "its heading and tolerance a number");
         return false;
     }
+    if (e.has("goal")) chair.GetPlanner()->GetGoal().SetPos(goal[0], goal[1], goal[2]);
+    if (e.has("tolerance")) chair.GetPlanner()->GetGoal().SetToleranceRadius(tolerance);
     osg::Vec3d pos(p[0], p[1], p[2]);
     osg::Quat rot(SimMath::ToRad(heading), osg::Vec3d(0, 0, 1));
     chair.ConvertTransformBaseToValid(pos, rot, false);
@@ -245,6 +251,7 @@ void Simulation::relink()
     if (m_scene) AddChild(m_scene.get());
     if (m_tasks) AddChild(m_tasks.get());
     if (m_wheelchair) AddChild(m_wheelchair.get());
+    if (m_wheelchair) m_wheelchair->GetPlanner()->SetScene(m_scene.get());
     if (m_wheelchair && m_scene && m_scene->HasFloor()) {
         const osg::BoundingBox floor = m_scene->ComputeFloorAABB();
         m_wheelchair->SetFloorArea(floor.xMin(), floor.yMin(), floor.xMax(), floor.yMax(), m_scene->GetFloorHeight());

@@ -1,6 +1,7 @@
 #include "WheelchairModel.h"
 
 #include "NodeMasks.h"
+#include "WheelchairPlanner.h"
 #include "XmlTree.h"
 
 #include <ode/ode.h>
@@ -59,12 +60,14 @@ WheelchairDynamicsParams paramsOf(const WheelchairModel::Geometry& g)
 WheelchairModel::WheelchairModel() : SimKernelNode(eWheelchairModel, "Wheelchair"), m_dynamics(paramsOf(m_geo))
 {
     initOde();
+    m_planner.reset(new WheelchairPlanner(this));
     build();
 }
 
 WheelchairModel::~WheelchairModel()
 {
     RemoveAllChildren();
+    m_planner.reset();
     destroyWorld();
 }
 
@@ -190,11 +193,13 @@ void WheelchairModel::build()
         m_parts.emplace_back(new SimKernelNode(eWheelchairPart, p));
         AddChild(m_parts.back().get());
     }
+    AddChild(m_planner.get());
     createWorld();
     m_graphics = new osg::Group;
     m_graphics->setName("Wheelchair");
     m_xform = new osg::MatrixTransform;
     m_graphics->addChild(m_xform.get());
+    m_graphics->addChild(m_planner->GetOsgRepresentation());
     auto add = [this](osg::Shape* s, const osg::Vec4& c) {
         osg::ref_ptr<osg::ShapeDrawable> d = new osg::ShapeDrawable(s);
         d->setColor(c);

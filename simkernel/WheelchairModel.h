@@ -80,7 +80,7 @@ public:
     SimKernelNode* GetPart(const std::string& name) const;
     // Rigid body of a part; null for an unknown name.
     dxBody* GetPartBody(const std::string& name) const;
-    WheelchairPlanner* GetPlanner() const { return nullptr; }
+    WheelchairPlanner* GetPlanner() const { return m_planner.get(); }
 
     osg::Group* GetOsgRepresentation() const;
 
@@ -100,6 +100,7 @@ private:
     double m_userPushForce = 0.0;
     double m_floor[5] = {-10.0, -10.0, 10.0, 10.0, 0.0};
     std::vector<std::unique_ptr<SimKernelNode>> m_parts;
+    std::unique_ptr<WheelchairPlanner> m_planner;
     osg::ref_ptr<osg::Group> m_graphics;
     osg::ref_ptr<osg::MatrixTransform> m_xform;
 

@@ -1,5 +1,6 @@
 // OrvSim-3D: the 3D simulation viewer. Wires the Qt application, the main
 // window, the viewer and its frame stepper, then loads the command-line files.
+#include "BatchPlan.h"
 #include "MainWindow.h"
 #include "Viewer.h"
 #include "ViewerCommandLine.h"
@@ -33,11 +34,21 @@ static void printHelp()
         "  --config FILE    configuration (.OS3Dconfig), loaded before the files above\n"
         "  --screenshot PNG after --frames N frames (default 60) save the window and the screen, print the\n"
         "                   frame rate and quit\n"
-        "  --version, --help\n");
+        "  %s\n"
+        "                   plan the configuration's wheelchair to the goal without a window and print\n"
+        "                   the outcome; exit 0 found, 3 not found, 2 bad arguments or files\n"
+        "  --version, --help\n",
+        kBatchPlanUsage);
 }
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && !std::strcmp(argv[1], "--batch") && !std::strcmp(argv[2], "plan")) {
+        std::setlocale(LC_NUMERIC, "C");
+        QStringList args;
+        for (int i = 3; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+        return RunBatchPlan(args);
+    }
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--version")) {
             std::printf("OrvSim-3D 1.5 (simkernel %s, modalitykit %s, OpenSceneGraph %s)\n", simKernelVersion(),
