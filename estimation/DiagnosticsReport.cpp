@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "io/SampleFileReader.h"
 #include "platform/FileAccess.h"
@@ -100,8 +101,10 @@ std::string DiagnosticsReport::jsonString(const std::string& text)
 std::string DiagnosticsReport::jsonNumber(double value)
 {
     if (!std::isfinite(value)) return "null";
+    // The shortest text that reads back as the same double.
     char text[40];
-    std::snprintf(text, sizeof text, "%.10g", value);
+    std::snprintf(text, sizeof text, "%.15g", value);
+    if (std::strtod(text, nullptr) != value) std::snprintf(text, sizeof text, "%.17g", value);
     return text;
 }
 

@@ -251,6 +251,40 @@ int FitDiagnostics::run(const std::vector<double>& samples, FitDiagnosticsResult
     return 1;
 }
 
+int FitDiagnostics::testFixed(const std::vector<double>& samples, const DistributionFamily& d, FixedTest& out) const
+{
+    out = FixedTest();
+    for (double v : samples)
+        if (!std::isfinite(v)) {
+            out.message = "samples contain a value that is not a finite number";
+            return 0;
+        }
+    if (samples.size() < static_cast<size_t>(std::max(1, settings.minimumTestSamples))) {
+        out.message = "goodness-of-fit tests withheld: " + std::to_string(samples.size()) + " samples, at least " +
+                      std::to_string(settings.minimumTestSamples) + " needed";
+        return 0;
+    }
+    std::vector<double> x(samples), f;
+    std::sort(x.begin(), x.end());
+    cdfValues(x, d, f);
+    out.ks = ksFromCdf(f);
+    out.ad = adFromCdf(f);
+    Rng rng(settings.seed);
+    int ksAbove = 0, adAbove = 0;
+    const int r = std::max(1, settings.resamples);
+    for (int b = 0; b < r; ++b) {
+        for (double& v : x) v = d.draw(rng.r);
+        std::sort(x.begin(), x.end());
+        cdfValues(x, d, f);
+        if (ksFromCdf(f) >= out.ks) ++ksAbove;
+        if (adFromCdf(f) >= out.ad) ++adAbove;
+    }
+    out.ksP = (1.0 + ksAbove) / (1.0 + r);
+    out.adP = (1.0 + adAbove) / (1.0 + r);
+    out.tested = 1;
+    return 1;
+}
+
 int FitDiagnostics::interval(const std::vector<double>& samples, const Method& method, ValueInterval& out,
                              int resamples) const
 {

@@ -106,6 +106,17 @@ public:
     // read at cumulative level `level`.
     static Method parametricMethod(int type, double level);
 
+    // KS and AD of `samples` against a distribution given in advance (not
+    // fitted to them, e.g. the curve a method produced), with p-values from
+    // the settings' number of data sets drawn from it. 0 without samples or
+    // below the minimum for tests (`out` then says why).
+    struct FixedTest {
+        int tested = 0;
+        std::string message;
+        double ks = 0.0, ad = 0.0, ksP = 0.0, adP = 0.0;
+    };
+    int testFixed(const std::vector<double>& samples, const DistributionFamily& d, FixedTest& out) const;
+
     // Test statistics of sorted samples against a distribution.
     static double ksStatistic(const std::vector<double>& sorted, const DistributionFamily& d);
     static double adStatistic(const std::vector<double>& sorted, const DistributionFamily& d);

@@ -119,6 +119,16 @@ int ParameterRegression::loadData()
     return (mspAvailable == 1 || literatureAvailable == 1) ? 1 : 0;
 }
 
+int ParameterRegression::setSamples(const std::vector<double>& samples)
+{
+    mspSamples = samples;
+    sampleCount = static_cast<int>(std::min<size_t>(mspSamples.size(), INT_MAX));
+    mspAvailable = sampleCount >= 1 ? 1 : 0;
+    dataInitialized = 0;
+    binCount = 500;
+    return mspAvailable;
+}
+
 int ParameterRegression::initializeData()
 {
     const size_t n = mspSamples.size();

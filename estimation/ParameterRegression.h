@@ -51,6 +51,10 @@ public:
     // 1 if the measured file gave at least one value or a literature file
     // exists.
     int loadData();
+    // Replaces the measured samples read by loadData, so that a method can be
+    // re-run on resampled data (the literature stays as loaded). 1 when at
+    // least one sample is given.
+    int setSamples(const std::vector<double>& samples);
     // Builds the sample histogram and its 500-point resampling; 0 with fewer
     // than two samples or when no histogram exists (all samples equal).
     int initializeData();

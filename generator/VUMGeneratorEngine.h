@@ -12,6 +12,7 @@
 #include "ACT_R_Model.h"
 #include "DisabilityInfo.h"
 #include "ParameterInfo.h"
+#include "ParameterReport.h"
 #include "StatisticalTypes.h"
 #include "UserModel.h"
 #include "usermodelkit_global.h"
@@ -90,6 +91,14 @@ public:
     int startDataProcessing();
     int startDataProcessing(const ProgressCallback& progress);
     int areParametersCalculated();
+    // After startDataProcessing: for every enabled parameter with a value,
+    // the method used, the value and its bootstrap percentile interval
+    // (re-running the method on resampled measured samples; `slowResamples`
+    // resamples for the regression methods, the settings' count for a
+    // parametric fit), the families fitted to the samples and the tests of
+    // the method's curve against them.
+    std::vector<ParameterReport> diagnoseParameters(const statfit::FitDiagnosticsSettings& settings,
+                                                    int slowResamples = 99);
     // Exports the generated model (or a loaded persona) to path. 1 when the
     // document was written; 0 when the user cancelled at the anthropometric
     // question (nothing is written) or the file could not be written.

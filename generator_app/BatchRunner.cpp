@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "GeneratorWorkflow.h"
 #include "ScriptedGeneratorPrompt.h"
 #include "VUMGeneratorEngine.h"
+#include "estimation/DiagnosticsReport.h"
 
 namespace {
 
@@ -37,6 +39,42 @@ bool isWritableFolder(const QString& folder)
 {
     const QFileInfo info(folder);
     return info.isDir() && info.isWritable();
+}
+
+// The diagnostics of every generated motor and vision value as one JSON
+// document; the parameters whose method the tests reject are also named on
+// standard output.
+bool writeReport(const GeneratorWorkflow& flow, const BatchRunner::Options& o, std::ostream& out, std::ostream& err)
+{
+    std::string json = "{\"percent\": " + std::to_string(o.percent) + ", \"modalities\": [";
+    bool first = true;
+    for (VUM_TYPE type : {VUM_MOTOR, VUM_VISION}) {
+        VUMGeneratorEngine* g = flow.active(type) ? flow.generator(type) : nullptr;
+        if (!g) continue;
+        const std::vector<ParameterReport> reports = g->diagnoseParameters(statfit::FitDiagnosticsSettings());
+        json += std::string(first ? "" : ", ") + "{\"modality\": " +
+                statfit::DiagnosticsReport::jsonString(GeneratorWorkflow::modalityName(type)) +
+                ", \"disability\": " + statfit::DiagnosticsReport::jsonString(flow.selectedName(type)) +
+                ", \"parameters\": [";
+        first = false;
+        for (size_t k = 0; k < reports.size(); ++k) {
+            json += (k ? ", " : "") + reports[k].json();
+            if (reports[k].poor)
+                out << "warning: " << GeneratorWorkflow::modalityName(type) << " " << reports[k].name << ": "
+                    << reports[k].warning << "\n";
+        }
+        json += "]}";
+    }
+    json += "]}\n";
+    QSaveFile file(o.report);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json.data(), static_cast<qint64>(json.size())) !=
+                                                static_cast<qint64>(json.size()) ||
+        !file.commit()) {
+        err << "usergen: cannot write the report \"" << text(o.report) << "\"\n";
+        return false;
+    }
+    out << "Report written: " << text(QFileInfo(o.report).absoluteFilePath()) << "\n";
+    return true;
 }
 
 }  // namespace
@@ -75,6 +113,8 @@ BatchRunner::Options BatchRunner::parse(const QStringList& arguments)
             o.percent = n;
         } else if (a == QLatin1String("--output")) {
             if (!value(o.output)) break;
+        } else if (a == QLatin1String("--report")) {
+            if (!value(o.report)) break;
         } else if (a == QLatin1String("--anthropometric")) {
             if (!value(o.anthropometric)) break;
         } else if (a == QLatin1String("--persona")) {
@@ -104,6 +144,7 @@ void BatchRunner::printHelp(std::ostream& out)
     out << "Usage: usergen [--help | --version | --list]\n"
            "       usergen --batch --output FILE [--motor NAME] [--vision NAME] [--hearing NAME]\n"
            "               [--cognitive NAME] [--percent N] [--anthropometric FILE]\n"
+           "               [--report FILE.json]\n"
            "       usergen --batch --persona FILE --output FILE [--anthropometric FILE]\n"
            "\n"
            "Without options the generator window opens. Run it from the folder that\n"
@@ -124,6 +165,11 @@ void BatchRunner::printHelp(std::ostream& out)
            "  --output FILE         the UsiXML document to write (\".usi\" added unless the\n"
            "                        name contains \"usi\")\n"
            "  --anthropometric FILE anthropometric model to include\n"
+           "  --report FILE.json    also write, per generated parameter, the method used, the\n"
+           "                        value and its 95 % bootstrap interval, the best\n"
+           "                        distribution family of the measured samples by AICc\n"
+           "                        with its KS/AD p-values, and a warning when the tests\n"
+           "                        reject the method's curve at the 5 % level\n"
            "  --persona FILE        export this persona unchanged instead of generating\n"
            "  --list                the disabilities found per modality\n"
            "  --version             the program version\n"
@@ -161,6 +207,15 @@ int BatchRunner::run(const Options& o, std::ostream& out, std::ostream& err)
         err << "usergen: no \"./Config\" or \"./Data/Generic VUM Repository\" folder below "
             << text(QDir::currentPath()) << "; run usergen from the folder that holds Config/ and Data/\n";
         return 1;
+    }
+    if (!o.report.isEmpty()) {
+        const QFileInfo reportInfo(o.report);
+        if (reportInfo.isDir() || !isWritableFolder(reportInfo.absolutePath()) ||
+            (reportInfo.exists() && !reportInfo.isWritable())) {
+            err << "usergen: cannot write the report \"" << text(o.report) << "\": it is a folder, or the folder \""
+                << text(reportInfo.absolutePath()) << "\" is missing or not writable\n";
+            return 1;
+        }
     }
     const QString output = GeneratorWorkflow::withExtension(o.output);
     const QFileInfo outputInfo(output);
@@ -287,6 +342,8 @@ int BatchRunner::run(const Options& o, std::ostream& out, std::ostream& err)
             break;
         }
     }
+
+    if (!o.report.isEmpty() && !writeReport(flow, o, out, err)) return 1;
 
     answerAnthropometric();
     if (flow.exportModel(output) != 1) {

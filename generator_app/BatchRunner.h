@@ -21,6 +21,7 @@ public:
         bool modalityGiven[4] = {false, false, false, false};
         int percent = 75;
         QString output;
+    QString report;  // --report: the diagnostics of the generated values as JSON
         QString anthropometric;
         QString persona;
         QString error;  // set when the command line is not understood

@@ -13,6 +13,7 @@
 
 #include "DiagnosticsReport.h"
 #include "FitDiagnostics.h"
+#include "ParameterRegression.h"
 
 using namespace statfit;
 
@@ -69,4 +70,28 @@ TEST(DiagnosticsReport, EveryShippedSampleFile)
         ++files;
     }
     EXPECT_GT(files, 50);
+}
+
+// A method re-run on other samples after loadData: the parametric Gaussian
+// regression of 1..5 gives the mean 3 and the deviation sqrt(2) (divisor n).
+TEST(DiagnosticsReport, RegressionOnReplacedSamples)
+{
+    ParameterRegression r;
+    PARAMETER_STATUS status;
+    status.name = "Velocity";
+    status.active = true;
+    ASSERT_EQ(r.setDisability("Stroke"), 1);
+    r.setParameter(status);
+    ASSERT_EQ(r.loadData(), 1);
+    ASSERT_EQ(r.setSamples({1.0, 2.0, 3.0, 4.0, 5.0}), 1);
+    ASSERT_EQ(r.initializeData(), 1);
+    const double settings[REGRESSION_PARAMETER_COUNT] = {0, 0, 0, 0, 5, 8, 1.1, 2, 2, 2, 0.5};
+    for (int k = 0; k < REGRESSION_PARAMETER_COUNT; ++k) r.setParameter(static_cast<RegressionParameter>(k), settings[k]);
+    ASSERT_EQ(r.process(), 1);
+    const RegressionResult res = r.getRegressionDistribution();
+    EXPECT_EQ(res.distribution, GAUSSIAN);
+    EXPECT_NEAR(res.parameters.first, 3.0, 1e-12);
+    EXPECT_NEAR(res.parameters.second, std::sqrt(2.0), 1e-12);
+    EXPECT_EQ(r.setSamples({}), 0);
+    EXPECT_EQ(r.initializeData(), 0);
 }

@@ -9,6 +9,7 @@
 #include <gsl/gsl_randist.h>
 #include <gsl/gsl_rng.h>
 
+#include "CurveDistribution.h"
 #include "DistributionFamily.h"
 #include "FitDiagnostics.h"
 #include "GammaFamily.h"
@@ -237,4 +238,46 @@ TEST(FitDiagnosticsBadInput, SampleFiles)
                 EXPECT_FALSE(f.message.empty()) << f.name;
             }
     }
+}
+
+// A cumulative curve as a distribution: a straight line from (0, 0) to
+// (10, 1) in 101 points is the uniform distribution on [0, 10].
+TEST(CurveDistribution, LinearCurveIsUniform)
+{
+    std::vector<PointD> cdf;
+    for (int i = 0; i <= 100; ++i) cdf.emplace_back(i / 10.0, i / 100.0);
+    cdf.emplace_back(NAN, 0.5);  // ignored
+    CurveDistribution d(cdf);
+    ASSERT_TRUE(d.usable());
+    EXPECT_NEAR(d.cdf(2.5), 0.25, 1e-12);
+    EXPECT_NEAR(d.quantile(0.75), 7.5, 1e-12);
+    EXPECT_NEAR(d.mean(), 5.0, 1e-12);
+    EXPECT_NEAR(d.variance(), 100.0 / 12.0, 1e-2);
+    EXPECT_EQ(d.cdf(-1.0), 0.0);
+    EXPECT_EQ(d.cdf(11.0), 1.0);
+    EXPECT_FALSE(CurveDistribution({{1.0, 0.3}}).usable());
+}
+
+// Samples against a distribution given in advance: the statistic is the
+// one of the reference script for the same distribution, and the p-value
+// separates the right distribution from a shifted one.
+TEST(FitDiagnosticsTests, FixedDistribution)
+{
+    FitDiagnosticsSettings s;
+    s.resamples = 199;
+    const FitDiagnostics diag(s);
+    FitDiagnostics::FixedTest t;
+    ASSERT_EQ(diag.testFixed(kData, GaussianFamily(3.505, 1.32946417778), t), 1);
+    EXPECT_NEAR(t.ks, 0.131475411173, 1e-9);
+    EXPECT_NEAR(t.ad, 0.427797821056, 1e-8);
+    Rng rng(9);
+    std::vector<double> x(150);
+    for (double& v : x) v = gsl_ran_gaussian(rng.r, 1.0);
+    ASSERT_EQ(diag.testFixed(x, GaussianFamily(0.0, 1.0), t), 1);
+    EXPECT_GT(t.ksP, 0.05);
+    ASSERT_EQ(diag.testFixed(x, GaussianFamily(0.5, 1.0), t), 1);
+    EXPECT_LE(t.ksP, 0.01);
+    EXPECT_LE(t.adP, 0.01);
+    EXPECT_EQ(diag.testFixed({1.0, 2.0}, GaussianFamily(0.0, 1.0), t), 0);
+    EXPECT_NE(t.message.find("withheld"), std::string::npos);
 }

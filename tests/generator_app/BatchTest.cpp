@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownOption", {"--batch", "--colour", "red", "--output", "OUT"}, "unknown option \"--colour\""},
         ErrorCase{"MissingAnthropometricFile", {"--batch", "--output", "OUT", "--anthropometric", "/nonexistent.usi"},
                   "no such file \"/nonexistent.usi\""},
+        ErrorCase{"ReportFolderMissing", {"--batch", "--output", "OUT", "--report", "/nonexistent-folder/r.json"},
+                  "cannot write the report \"/nonexistent-folder/r.json\""},
+        ErrorCase{"ReportWithoutValue", {"--batch", "--output", "OUT", "--report"}, "option --report needs a value"},
         ErrorCase{"OutputFolderMissing", {"--batch", "--output", "/nonexistent-folder/x.usi"},
                   "the folder \"/nonexistent-folder\" is missing or not writable"}),
     [](const ::testing::TestParamInfo<ErrorCase>& i) { return i.param.name; });
@@ -184,6 +187,7 @@ TEST(Batch, ListAndHelp)
     std::ostringstream help;
     BatchRunner::printHelp(help);
     EXPECT_NE(help.str().find("--batch"), std::string::npos);
+    EXPECT_NE(help.str().find("--report FILE.json"), std::string::npos);
 
     const BatchRunner::Options o = BatchRunner::parse({"usergen", "--version", "--list"});
     EXPECT_TRUE(o.version);
