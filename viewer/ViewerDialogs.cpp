@@ -26,6 +26,14 @@ void QtViewerDialogs::warning(QWidget* parent, const QString& title, const QStri
     QMessageBox::warning(parent, title, text, QMessageBox::Ok);
 }
 
+void QtViewerDialogs::warningWithDetails(QWidget* parent, const QString& title, const QString& text,
+                                         const QString& details)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setDetailedText(details);
+    box.exec();
+}
+
 void QtViewerDialogs::information(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox::information(parent, title, text, QMessageBox::Ok);

@@ -15,6 +15,12 @@ public:
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter) = 0;
     virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A warning whose box can show more on request; by default the details
+    // follow the text.
+    virtual void warningWithDetails(QWidget* parent, const QString& title, const QString& text, const QString& details)
+    {
+        warning(parent, title, text + "\n\n" + details);
+    }
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
     // True for OK / Yes.
     virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
@@ -28,6 +34,7 @@ public:
     QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                             const QString& filter) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
+    void warningWithDetails(QWidget* parent, const QString& title, const QString& text, const QString& details) override;
     void information(QWidget* parent, const QString& title, const QString& text) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
 
