@@ -4,7 +4,9 @@
 #include <QList>
 #include <QPointer>
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "VUMGeneratorEngine.h"
 #include "usermodelkit_global.h"
@@ -47,6 +49,9 @@ public:
     // Empties the value list and fills it with the enabled parameters (the
     // six bands for hearing), then sets it on the tree view.
     void setData();
+    // Computes the diagnostics of the values shown (the interval column and
+    // the marks of poorly fitting parameters), then refreshes the list.
+    void showDiagnostics();
 
 private slots:
     void toggleAll();
@@ -101,6 +106,10 @@ private:
     QPushButton* saveButton;
     QPushButton* toggleButton;
     QPushButton* cancelButton;
+    QPushButton* diagnosticsButton = nullptr;
+    // The last diagnostics by parameter name; an entry shows only while the
+    // parameter still has the value it was computed for.
+    std::map<std::string, ParameterReport> reports;
     QButtonGroup* buttonGroup;
 
     std::unique_ptr<WidgetGeneratorPrompt> widgetPrompt;

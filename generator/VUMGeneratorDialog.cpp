@@ -6,9 +6,12 @@
 #include "VUMGenerator.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QBrush>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColor>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,12 +47,12 @@ const double kBandFrequencies[VUMGeneratorEngine::kBandCount] = {250, 500, 1000,
 
 // The value list: the first two columns are the list's own; units and the
 // value's place in its population say what the number means.
-constexpr int kColumnCount = 4;
+constexpr int kColumnCount = 5;
 
 QStringList columnTitles()
 {
     return {VUMGenerator::tr("Parameter Name"), VUMGenerator::tr("Value"), VUMGenerator::tr("Units"),
-            VUMGenerator::tr("Group below")};
+            VUMGenerator::tr("Group below"), VUMGenerator::tr("95 % interval")};
 }
 
 GeneratorPrompt::Answer ask(GeneratorPrompt* prompt, const QString& title, const QString& text)
@@ -166,7 +169,14 @@ void VUMGenerator::buildDialog()
     buttonGroup->addButton(cancelButton);
     connect(buttonGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
             &VUMGenerator::manageButtonClick);
+    // Not in the button group: the group's buttons close or toggle the list.
+    diagnosticsButton = new QPushButton(tr("Diagnostics"), this);
+    diagnosticsButton->setAutoDefault(false);
+    diagnosticsButton->setToolTip(tr("Intervals of the values and goodness of fit of their methods "
+                                      "(takes a few seconds per estimated parameter)"));
+    connect(diagnosticsButton, &QPushButton::clicked, this, &VUMGenerator::showDiagnostics);
     QHBoxLayout* buttons = new QHBoxLayout();
+    buttons->addWidget(diagnosticsButton);
     buttons->addWidget(saveButton);
     buttons->addWidget(toggleButton);
     buttons->addWidget(cancelButton);
@@ -198,6 +208,30 @@ QList<QStandardItem*> VUMGenerator::rowFor(int index, const QString& valueText) 
         << new QStandardItem(QString::fromStdString(parameterUnits(index)))
         << new QStandardItem(below < 0.0 ? QString() : QString::number(100.0 * below, 'f', 1) + QStringLiteral(" %"));
     row[3]->setToolTip(tr("Share of the disability group whose value lies below this one"));
+    QString interval;
+    const auto found = reports.find(p.name);
+    if (found != reports.end() && found->second.value == p.value) {
+        const ParameterReport& r = found->second;
+        if (r.interval.ok)
+            interval = QString::number(r.interval.lower, 'f', 3) + QStringLiteral(" - ") +
+                       QString::number(r.interval.upper, 'f', 3);
+        QString tip = r.interval.ok ? tr("Bootstrap percentile interval from %1 resamples of the measured samples")
+                                          .arg(r.interval.resamplesUsed)
+                                    : QString::fromStdString(r.note);
+        if (r.poor) {
+            interval += (interval.isEmpty() ? QString() : QStringLiteral(" ")) + tr("(poor fit)");
+            tip = QString::fromStdString(r.warning);
+            for (QStandardItem* item : row) {
+                item->setForeground(QBrush(QColor(190, 0, 0)));
+                item->setToolTip(tip);
+            }
+        }
+        row << new QStandardItem(interval);
+        row.back()->setToolTip(tip);
+        if (r.poor) row.back()->setForeground(QBrush(QColor(190, 0, 0)));
+    } else {
+        row << new QStandardItem();
+    }
     for (QStandardItem* item : row) item->setEditable(false);
     return row;
 }
@@ -224,7 +258,7 @@ void VUMGenerator::setData()
             QList<QStandardItem*> row;
             row << new QStandardItem(tr(kBandLabels[k]))
                 << new QStandardItem(QString::number(bandValue[k], 'f', 3))
-                << new QStandardItem(QStringLiteral("dB")) << new QStandardItem();
+                << new QStandardItem(QStringLiteral("dB")) << new QStandardItem() << new QStandardItem();
             for (QStandardItem* item : row) item->setEditable(false);
             listModel->appendRow(row);
         }
@@ -564,4 +598,20 @@ void VUMGenerator::closeEvent(QCloseEvent* event)
     closePlotsAndWindow();
     QDialog::reject();
     event->accept();
+}
+
+void VUMGenerator::showDiagnostics()
+{
+    if (type != VUM_MOTOR && type != VUM_VISION) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Fewer resamples than the batch report: the window waits for them.
+    statfit::FitDiagnosticsSettings settings;
+    settings.resamples = 199;
+    reports.clear();
+    for (ParameterReport& r : diagnoseParameters(settings, 19)) reports[r.name] = r;
+    QApplication::restoreOverrideCursor();
+    setData();
+    // Wide enough for the interval column next to the others.
+    const int needed = listView->header()->length() + 2 * listView->frameWidth() + 40;
+    if (width() < needed) resize(needed, height());
 }

@@ -41,11 +41,12 @@ TEST(DialogTruth, UnitsAndShareBelowColumns)
     DialogSetup s({"Shoulder Flexion", "Knee Flexion Left", "Mystery Torque"}, 0.8);
     ASSERT_EQ(s.processed, 1);
     QStandardItemModel* m = s.model();
-    ASSERT_EQ(m->columnCount(), 4);
+    ASSERT_EQ(m->columnCount(), 5);
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Parameter Name");
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Value");
     EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "Units");
     EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), "Group below");
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), "95 % interval");
 
     const double p = std::cbrt(0.8);  // 0.928318
     const QString below = QString::number(100.0 * (1.0 - p), 'f', 1) + " %";  // "7.2 %"
@@ -124,4 +125,26 @@ TEST(DialogTruth, PlotOfAParameterThatLostItsCurveCloses)
     s.gen.setData();
     EXPECT_EQ(s.viewedPlots(), 0);
     EXPECT_EQ(s.info("Beta Torque").viewed, 0);
+}
+
+// Diagnostics: samples far from the parameter's uniform distribution on
+// [10, 20] mark it as a poor fit; a parameter without samples stays unmarked.
+// Values from distribution information have no interval.
+TEST(DialogTruth, DiagnosticsMarkPoorFits)
+{
+    DialogSetup s({"Shoulder Flexion", "Knee Flexion Left"}, 0.5, 0);
+    std::string samples;
+    for (int i = 0; i < 40; ++i) samples += std::to_string(10.5 + 0.01 * i) + "\n";
+    s.dir.writeSamples("Test", "Shoulder Flexion", samples);
+    s.gen.showDiagnostics();
+    QStandardItemModel* m = s.model();
+    const int poor = rowOf(m, "Shoulder Flexion");
+    const int fine = rowOf(m, "Knee Flexion Left");
+    ASSERT_GE(poor, 0);
+    ASSERT_GE(fine, 0);
+    EXPECT_EQ(m->item(poor, 4)->text(), "(poor fit)");
+    EXPECT_EQ(m->item(poor, 0)->foreground().color(), QColor(190, 0, 0));
+    EXPECT_NE(m->item(poor, 4)->toolTip().indexOf("rejected"), -1) << m->item(poor, 4)->toolTip().toStdString();
+    EXPECT_EQ(m->item(fine, 4)->text(), "");
+    EXPECT_NE(m->item(fine, 0)->foreground().color(), QColor(190, 0, 0));
 }
