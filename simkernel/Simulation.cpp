@@ -252,6 +252,15 @@ void Simulation::relink()
     if (m_tasks) AddChild(m_tasks.get());
     if (m_wheelchair) AddChild(m_wheelchair.get());
     if (m_wheelchair) m_wheelchair->GetPlanner()->SetScene(m_scene.get());
+    if (m_wheelchair) {
+        // A user model's push force bounds what each arm can put on its rim.
+        double push[2] = {0.0, 0.0};
+        if (m_hasUser) {
+            m_user.GetValue("left.upperLimb.pushForce", push[0]);
+            m_user.GetValue("right.upperLimb.pushForce", push[1]);
+        }
+        m_wheelchair->SetUserPushForce(push[0], push[1]);
+    }
     if (m_wheelchair && m_scene && m_scene->HasFloor()) {
         const osg::BoundingBox floor = m_scene->ComputeFloorAABB();
         m_wheelchair->SetFloorArea(floor.xMin(), floor.yMin(), floor.xMax(), floor.yMax(), m_scene->GetFloorHeight());

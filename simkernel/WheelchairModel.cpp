@@ -296,9 +296,9 @@ bool WheelchairModel::Move(const std::string& command)
 
 void WheelchairModel::SetArmForces(double left, double right)
 {
-    const double lo = GetControlBoundMin(0), hi = GetControlBoundMax(0);
-    m_forces[0] = std::isfinite(left) ? std::min(hi, std::max(lo, left)) : 0.0;
-    m_forces[1] = std::isfinite(right) ? std::min(hi, std::max(lo, right)) : 0.0;
+    const double f[2] = {left, right};
+    for (int i = 0; i < 2; ++i)
+        m_forces[i] = std::isfinite(f[i]) ? std::min(GetControlBoundMax(i), std::max(GetControlBoundMin(i), f[i])) : 0.0;
 }
 
 double WheelchairModel::GetSpeed() const
@@ -399,19 +399,22 @@ void WheelchairModel::SetFloorArea(double minX, double minY, double maxX, double
     m_floor[4] = z;
 }
 
-double WheelchairModel::GetControlBoundMin(int) const
+double WheelchairModel::GetControlBoundMin(int control) const
 {
-    return m_userPushForce > 0.0 ? -m_userPushForce : m_geo.forceMin;
+    const double user = m_userPushForce[control == 1 ? 1 : 0];
+    return user > 0.0 ? -user : m_geo.forceMin;
 }
 
-double WheelchairModel::GetControlBoundMax(int) const
+double WheelchairModel::GetControlBoundMax(int control) const
 {
-    return m_userPushForce > 0.0 ? m_userPushForce : m_geo.forceMax;
+    const double user = m_userPushForce[control == 1 ? 1 : 0];
+    return user > 0.0 ? user : m_geo.forceMax;
 }
 
-void WheelchairModel::SetUserPushForce(double newtons)
+void WheelchairModel::SetUserPushForce(double left, double right)
 {
-    m_userPushForce = std::isfinite(newtons) && newtons > 0.0 ? newtons : 0.0;
+    m_userPushForce[0] = std::isfinite(left) && left > 0.0 ? left : 0.0;
+    m_userPushForce[1] = std::isfinite(right) && right > 0.0 ? right : 0.0;
 }
 
 SimKernelNode* WheelchairModel::GetPart(const std::string& name) const

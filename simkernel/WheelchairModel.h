@@ -71,10 +71,11 @@ public:
     double GetVolumeBoundMax(int dim) const;
     void SetFloorArea(double minX, double minY, double maxX, double maxY, double z);
     // Bounds of the controls (0 left arm, 1 right arm) in newtons: the file's,
-    // or +-pushForce when a user model gives one (0 restores the file's).
+    // or +-that arm's push force when a user model gives one (0 restores the
+    // file's for that arm).
     double GetControlBoundMin(int control) const;
     double GetControlBoundMax(int control) const;
-    void SetUserPushForce(double newtons);
+    void SetUserPushForce(double left, double right);
 
     int GetNumParts() const { return static_cast<int>(m_parts.size()); }
     SimKernelNode* GetPart(const std::string& name) const;
@@ -97,7 +98,7 @@ private:
     osg::Vec3d m_pos;
     osg::Quat m_rot;
     double m_forces[2] = {0.0, 0.0};
-    double m_userPushForce = 0.0;
+    double m_userPushForce[2] = {0.0, 0.0};
     double m_floor[5] = {-10.0, -10.0, 10.0, 10.0, 0.0};
     std::vector<std::unique_ptr<SimKernelNode>> m_parts;
     std::unique_ptr<WheelchairPlanner> m_planner;

@@ -413,12 +413,15 @@ void WheelchairPlanner::PrepareForSolving(double timeLimit)
     m_start[WheelchairDynamics::kY] = p.y;
     m_start[WheelchairDynamics::kHeading] = p.heading;
     m_dynamics = m_chair->GetDynamics();
-    m_forceMin = m_chair->GetControlBoundMin(0);
-    m_forceMax = m_chair->GetControlBoundMax(0);
+    double push = 0.0;
+    for (int arm = 0; arm < 2; ++arm) {
+        m_forceMin[arm] = m_chair->GetControlBoundMin(arm);
+        m_forceMax[arm] = m_chair->GetControlBoundMax(arm);
+        push = std::max(push, std::max(std::fabs(m_forceMin[arm]), std::fabs(m_forceMax[arm])));
+    }
     // Speed bounds a little beyond the steady speeds the pushes can reach, so
     // that they never cut a motion short.
     const WheelchairDynamicsParams& dp = m_dynamics.Params();
-    const double push = std::max(std::fabs(m_forceMin), std::fabs(m_forceMax));
     m_maxSpeed = 1.05 * 2.0 * push / dp.linearDamping;
     m_maxTurnRate = 1.05 * 2.0 * push * dp.halfTrack / dp.angularDamping;
     m_start[WheelchairDynamics::kSpeed] = std::max(-m_maxSpeed, std::min(m_maxSpeed, m_chair->GetSpeed()));
@@ -487,8 +490,10 @@ bool WheelchairPlanner::Solve(double timeLimit)
 
         auto controls = std::make_shared<oc::RealVectorControlSpace>(space, 2);
         ob::RealVectorBounds cb(2);
-        cb.setLow(m_forceMin);
-        cb.setHigh(m_forceMax);
+        for (int arm = 0; arm < 2; ++arm) {
+            cb.setLow(arm, m_forceMin[arm]);
+            cb.setHigh(arm, m_forceMax[arm]);
+        }
         controls->setBounds(cb);
 
         auto si = std::make_shared<oc::SpaceInformation>(space, controls);

@@ -135,7 +135,7 @@ private:
     bool m_prepared = false;
     double m_start[WheelchairDynamics::kStateSize] = {0, 0, 0, 0, 0};
     WheelchairDynamics m_dynamics;
-    double m_forceMin = -60.0, m_forceMax = 60.0, m_maxSpeed = 2.0, m_maxTurnRate = 2.0;
+    double m_forceMin[2] = {-60.0, -60.0}, m_forceMax[2] = {60.0, 60.0}, m_maxSpeed = 2.0, m_maxTurnRate = 2.0;
     double m_timeLimit = 60.0;
     double m_closest = 0.0;
     std::atomic<int> m_status{eStatusNone};

@@ -8,6 +8,10 @@
 
 #include <ode/ode.h>
 
+#include <QTemporaryDir>
+
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -113,11 +117,35 @@ TEST(WheelchairModel, ForcesAreClampedToTheArmsBounds)
     chair.Step(0.001);
     // Clamped to +-60 N: torque -120 b on an initially still chair.
     EXPECT_NEAR(chair.GetTurnRate(), -120.0 * kHalfTrack / kInertia * 0.001, 1e-5);
-    chair.SetUserPushForce(25.0);
+    chair.SetUserPushForce(25.0, 0.0);
     EXPECT_DOUBLE_EQ(chair.GetControlBoundMin(0), -25.0);
     EXPECT_DOUBLE_EQ(chair.GetControlBoundMax(0), 25.0);
-    chair.SetUserPushForce(0.0);
+    EXPECT_DOUBLE_EQ(chair.GetControlBoundMax(1), 60.0) << "no push force given for the right arm";
+    chair.SetUserPushForce(0.0, 0.0);
     EXPECT_DOUBLE_EQ(chair.GetControlBoundMax(0), 60.0);
+}
+
+TEST(WheelchairModel, UserModelPushForceBoundsEachArm)
+{
+    QTemporaryDir dir;
+    const std::string usi = dir.path().toStdString() + "/weak.usi";
+    std::ofstream(usi) << "<uiModel><capabilityModel><motor>"
+                          "<upperLimb leftRight='left'><pushForce measureUnits='N' maxValue='20'/></upperLimb>"
+                          "<upperLimb leftRight='right'><pushForce measureUnits='N' maxValue='-1'/></upperLimb>"
+                          "</motor></capabilityModel></uiModel>";
+    Simulation sim;
+    ASSERT_TRUE(sim.LoadWheelchairModel(demoChair()));
+    ASSERT_TRUE(sim.SetHumanFile_UserModelCurrent(usi));
+    ASSERT_TRUE(sim.CreateHumanModel());
+    WheelchairModel* chair = sim.GetWheelchairModel();
+    EXPECT_DOUBLE_EQ(chair->GetControlBoundMin(0), -20.0);
+    EXPECT_DOUBLE_EQ(chair->GetControlBoundMax(0), 20.0);
+    // An unknown force (-1 in the document) leaves the chair's own bound.
+    EXPECT_DOUBLE_EQ(chair->GetControlBoundMax(1), 60.0);
+    chair->SetArmForces(50.0, 50.0);
+    chair->Step(0.001);
+    // 20 N left and 50 N right from rest: turn rate 30 b / I after 1 ms.
+    EXPECT_NEAR(chair->GetTurnRate(), 30.0 * kHalfTrack / kInertia * 0.001, 1e-6);
 }
 
 TEST(WheelchairModel, RefusedFilesChangeNothing)
