@@ -302,28 +302,36 @@ QString MainWindow::askSave(const QString& caption, const QString& filter, const
     return GetDialogs()->getSaveFileName(this, caption, ResolveFolder(dir), filter);
 }
 
+void MainWindow::reportLoad(bool ok, const QString& success, const QString& kind, const QString& path, int ms)
+{
+    if (ok) {
+        statusBar()->showMessage(success, ms);
+        return;
+    }
+    const QString text = tr("%1 File \"%2\" could not be loaded.").arg(kind, path);
+    statusBar()->showMessage(text, ms);
+    GetDialogs()->warning(this, tr("Load failed"), text);
+}
+
 void MainWindow::slot_onOpenAvatarModelFile()
 {
     const QString f = askOpen(tr("Load Avatar Model File"), tr("Avatar Models (*.xml)"), "./Data/Avatars");
     if (f.isEmpty() || !m_viewer) return;
-    m_viewer->OpenAvatar(f);
-    statusBar()->showMessage(tr("Avatar Model File loaded"), 3000);
+    reportLoad(m_viewer->OpenAvatar(f), tr("Avatar Model File loaded"), tr("Avatar Model"), f, 3000);
 }
 
 void MainWindow::slot_onOpenUserModelFile()
 {
     const QString f = askOpen(tr("Load User Model File"), tr("User Models (*.usi)"), "./data/UserModels");
     if (f.isEmpty() || !m_viewer) return;
-    m_viewer->OpenUserModel(f);
-    statusBar()->showMessage(tr("User Model File loaded"), 3000);
+    reportLoad(m_viewer->OpenUserModel(f), tr("User Model File loaded"), tr("User Model"), f, 3000);
 }
 
 void MainWindow::slot_onOpenSceneModelFile()
 {
     const QString f = askOpen(tr("Open Scene Model File"), tr("Scene Model (*.xml)"), "./Data/SceneModels");
     if (f.isEmpty() || !m_viewer) return;
-    m_viewer->OpenScene(f);
-    statusBar()->showMessage(tr("Scene Model File loaded"), 3000);
+    reportLoad(m_viewer->OpenScene(f), tr("Scene Model File loaded"), tr("Scene Model"), f, 3000);
 }
 
 void MainWindow::slot_onOpenWheelchairModelFile()
@@ -331,16 +339,19 @@ void MainWindow::slot_onOpenWheelchairModelFile()
     const QString f =
         askOpen(tr("Load Wheelchair Model File"), tr("Wheelchair Models (*.xml)"), "./data/WheelchairModels");
     if (f.isEmpty() || !m_viewer) return;
-    m_viewer->OpenWheelchair(f);
-    statusBar()->showMessage(tr("Wheelchair Model File loaded"), 3000);
+    reportLoad(m_viewer->OpenWheelchair(f), tr("Wheelchair Model File loaded"), tr("Wheelchair Model"), f, 3000);
 }
 
 void MainWindow::slot_onOpenScenarioFile()
 {
     const QString f = askOpen(tr("Open Scenario File"), tr("Scenario Files (*.xml)"), "./Data/TaskModels");
     if (f.isEmpty() || !m_viewer) return;
-    m_viewer->OpenScenario(f);
-    statusBar()->showMessage(tr("Scenario Model File loaded successfully!"), 3000);
+    // The viewer already warned about a scenario that does not fit the scene.
+    const bool ok = m_viewer->OpenScenario(f);
+    if (ok)
+        statusBar()->showMessage(tr("Scenario Model File loaded successfully!"), 3000);
+    else
+        statusBar()->showMessage(tr("Scenario Model File could not be loaded: %1").arg(f), 3000);
 }
 
 void MainWindow::slot_onOpenConfigurationFile()
@@ -348,8 +359,8 @@ void MainWindow::slot_onOpenConfigurationFile()
     const QString f = askOpen(tr("Open OrvSim-3D Configuration File"), tr("Configuration Files (*.OS3Dconfig)"),
                               "./Data/OrvSim-3D Configurations");
     if (f.isEmpty() || !m_viewer) return;
-    m_viewer->OpenConfiguration(f);
-    statusBar()->showMessage(tr("Configuration File loaded successfully!"), 2000);
+    reportLoad(m_viewer->OpenConfiguration(f), tr("Configuration File loaded successfully!"), tr("Configuration"), f,
+               2000);
 }
 
 void MainWindow::slot_onExit() { close(); }
@@ -416,7 +427,7 @@ void MainWindow::slot_onLoadPostureFile()
 {
     const QString f = askOpen(tr("Load Posture File"), tr("Posture files (*.exp)"), "./Data/Postures");
     if (f.isEmpty() || !m_viewer) return;
-    m_viewer->OpenPosture(f);
+    reportLoad(m_viewer->OpenPosture(f), tr("Posture File loaded"), tr("Posture"), f, 3000);
 }
 
 void MainWindow::setCullBits(unsigned int bits, bool on)

@@ -114,6 +114,8 @@ private:
     void createDocks();
     void setCullBits(unsigned int bits, bool on);
     void toggleDock(QDockWidget* dock, bool on);
+    // Status-bar text for a load, and a warning box naming the file when it failed.
+    void reportLoad(bool ok, const QString& success, const QString& kind, const QString& path, int ms);
     QString askOpen(const QString& caption, const QString& filter, const QString& dir);
     QString askSave(const QString& caption, const QString& filter, const QString& dir);
 

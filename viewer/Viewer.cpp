@@ -4,8 +4,11 @@
 #include "EyeVisionDisplay.h"
 #include "MainWindow.h"
 #include "SimulationCascadeWindow.h"
+#include "QtModalityWalkHost.h"
+#include "SessionReportFiles.h"
 #include "SimulationPanel.h"
 #include "ViewerDialogs.h"
+#include "VirtualGesturePanel.h"
 #include "dtlite/Camera.h"
 #include "dtlite/InfiniteLight.h"
 #include "dtlite/Object.h"
@@ -13,6 +16,10 @@
 #include "dtlite/Scene.h"
 #include "dtlite/View.h"
 #include "dtlite/Window.h"
+
+#include "GuiModalityCompensationDialog.h"
+#include "ModalityCompensation.h"
+#include "ModalityCompensationWalk.h"
 
 #include "BoneIKDemo.h"
 #include "CSimKernelLibrary.h"
@@ -33,6 +40,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QThread>
 
 #include <osg/Geode>
 #include <osg/Material>
@@ -227,55 +235,59 @@ void Viewer::refreshMainWindow()
     if (m_mainWindow) m_mainWindow->RefreshFromSimulation();
 }
 
-void Viewer::OpenConfiguration(const QString& path)
+bool Viewer::OpenConfiguration(const QString& path)
 {
     WaitCursor cursor;
+    bool ok = false;
     if (m_simulation) {
-        m_simulation->LoadConfigurationFile3D(toStd(path));
+        ok = m_simulation->LoadConfigurationFile3D(toStd(path));
         m_simulation->Reset();
     }
     // A configuration may bring a human: its eyes need views too.
     SetUpEyeViews();
     refreshMainWindow();
+    return ok;
 }
 
-void Viewer::OpenAvatar(const QString& path)
+bool Viewer::OpenAvatar(const QString& path)
 {
     WaitCursor cursor;
+    bool ok = false;
     if (m_simulation) {
         const std::string p = toStd(path);
-        m_simulation->SetHumanFile_AvatarXml(p, AvatarModelType(p));
-        m_simulation->CreateHumanModel();
+        ok = m_simulation->SetHumanFile_AvatarXml(p, AvatarModelType(p)) && m_simulation->CreateHumanModel();
         SetUpEyeViews();
     }
     refreshMainWindow();
+    return ok;
 }
 
-void Viewer::OpenUserModel(const QString& path)
+bool Viewer::OpenUserModel(const QString& path)
 {
     WaitCursor cursor;
-    if (m_simulation) {
-        m_simulation->SetHumanFile_UserModelCurrent(toStd(path));
-        m_simulation->CreateHumanModel();
-    }
+    bool ok = false;
+    if (m_simulation)
+        ok = m_simulation->SetHumanFile_UserModelCurrent(toStd(path)) && m_simulation->CreateHumanModel();
     SetUpEyeViews();
     refreshMainWindow();
+    return ok;
 }
 
-void Viewer::OpenScene(const QString& path)
+bool Viewer::OpenScene(const QString& path)
 {
     WaitCursor cursor;
-    if (m_simulation) m_simulation->LoadSceneModel(toStd(path));
+    const bool ok = m_simulation && m_simulation->LoadSceneModel(toStd(path));
     refreshMainWindow();
+    return ok;
 }
 
-void Viewer::OpenScenario(const QString& path)
+bool Viewer::OpenScenario(const QString& path)
 {
     WaitCursor cursor;
     if (!m_simulation) {
         cursor.Release();
         refreshMainWindow();
-        return;
+        return false;
     }
     m_simulation->SetScenarioFile(toStd(path));
     const bool ok = m_simulation->LoadScenarioFile();
@@ -285,13 +297,15 @@ void Viewer::OpenScenario(const QString& path)
                               QObject::tr("Error while loading scenario file: load first the correct scene."));
     m_simulation->Reset();
     refreshMainWindow();
+    return ok;
 }
 
-void Viewer::OpenWheelchair(const QString& path)
+bool Viewer::OpenWheelchair(const QString& path)
 {
     WaitCursor cursor;
-    if (m_simulation) m_simulation->LoadWheelchairModel(toStd(path));
+    const bool ok = m_simulation && m_simulation->LoadWheelchairModel(toStd(path));
     refreshMainWindow();
+    return ok;
 }
 
 void Viewer::RemoveWheelchair()
@@ -313,10 +327,10 @@ void Viewer::SaveScenario(const QString& path)
         m_simulation->GetTaskManager()->SaveScenarioToXml(toStd(path));
 }
 
-void Viewer::OpenPosture(const QString& path)
+bool Viewer::OpenPosture(const QString& path)
 {
     WaitCursor cursor;
-    if (!m_simulation || !m_simulation->GetHumanModel()) return;
+    if (!m_simulation || !m_simulation->GetHumanModel()) return false;
     ExpPosture posture(toStd(path));
     HumanModel* human = m_simulation->GetHumanModel();
     // An unreadable posture would leave the body as it is; say so instead of
@@ -324,11 +338,12 @@ void Viewer::OpenPosture(const QString& path)
     if (!posture.IsValid()) {
         std::printf("Posture file \"%s\" could not be read: %s\n", toStd(path).c_str(), posture.GetError().c_str());
         std::fflush(stdout);
-        return;
+        return false;
     }
     posture.SetAnglesToDataConfiguration(human->GetCurrentConfiguration());
     human->ApplyConfiguration();
     SetCullMask(GetCullMask() | kHumanGraphicsBits);
+    return true;
 }
 
 void Viewer::computeEyeViewport(int eye, int& x, int& y, int& w, int& h) const
@@ -511,58 +526,75 @@ void Viewer::SetSessionReport(SimulationReport* report) { m_sessionReport.reset(
 
 void Viewer::ForgetSessionReport() { m_sessionReport.reset(); }
 
-static std::string cutBeforeLastDot(const std::string& s)
-{
-    const size_t dot = s.find_last_of('.');
-    return dot == std::string::npos ? s : s.substr(0, dot);
-}
-
-void Viewer::StartSessionReport()
-{
-    if (!m_simulation) return;
-    HumanModel* human = m_simulation->GetHumanModel();
-    SceneModel* scene = m_simulation->GetSceneModel();
-    if (!human || !scene || !m_simulation->GetTaskManager()) return;
-    std::string humanName = human->GetFileName();
-    const size_t slash = humanName.find_last_of('/');
-    if (slash != std::string::npos) humanName = humanName.substr(slash + 1);
-    const std::string userName = cutBeforeLastDot(scene->GetFileName()) + " + " + cutBeforeLastDot(humanName);
-    const std::string reportName = SimKernelObject::GetCurrentTimeStr() + " - " + userName;
-    static const char* const joints[] = {
-        "LowerTorso_joint",   "MiddleTorso_joint", "UpperTorso_joint",   "RightShoulder_joint", "RightElbow_joint",
-        "RightWrist_joint",   "LeftShoulder_joint", "LeftElbow_joint",   "LeftWrist_joint",     "RightUpperLeg_joint",
-        "RightKnee_joint",    "RightAnkle_joint",  "LeftUpperLeg_joint", "LeftKnee_joint",      "LeftAnkle_joint"};
-    m_sessionReport.reset(new SimulationReport(reportName));
-    m_sessionReport->AddUserStats(new DataUserStats(userName, std::vector<std::string>(std::begin(joints), std::end(joints))));
-}
+void Viewer::StartSessionReport() { m_sessionReport.reset(SessionReportFiles::Create(m_simulation)); }
 
 void Viewer::HandleEndOfRun(int state)
 {
     if (m_sessionReport) {
-        m_sessionReport->Finalize();
-        QDir().mkpath("SimulationReports");
-        // The name holds the scene's path: keep its separators out of the file name.
-        std::string fileName = m_sessionReport->GetName();
-        for (char& c : fileName)
-            if (c == '/' || c == '\\' || c == ':') c = '_';
-        const std::string path = "SimulationReports/" + fileName + ".xml";
-        if (!m_sessionReport->SaveToXmlFile(path)) {
-            std::printf("Could not save the simulation session report \"%s\".\n", path.c_str());
+        const std::string path = SessionReportFiles::Save(*m_sessionReport, m_reportFolder);
+        if (path.empty())
+            std::printf("Could not save the simulation session report \"%s\" under \"%s\".\n",
+                        m_sessionReport->GetName().c_str(), m_reportFolder.c_str());
+        else
+            std::printf("Simulation session report saved to \"%s\".\n", path.c_str());
+        std::fflush(stdout);
+    }
+    TaskManager* tasks = m_simulation ? m_simulation->GetTaskManager() : nullptr;
+    const std::string feedback = SessionReportFiles::EndFeedback(tasks, state);
+    const QString text = QString::fromStdString(feedback);
+    ViewerDialogs* dialogs = GetDialogs();
+    if (state == TaskManager::eFailed) {
+        dialogs->warning(m_mainWindow, QObject::tr("Task Failed"), text);
+        SceneModel* scene = m_simulation ? m_simulation->GetSceneModel() : nullptr;
+        if (scene && !scene->GetObjectsWithInterfaces().empty()) {
+            if (dialogs->question(m_mainWindow, QObject::tr("Alternative Interfaces found in the scene!"),
+                                  QObject::tr("Alternative interfaces found in the scene. Do you want to try the "
+                                              "alternative ways to perform the scenario?"))) {
+                RunModalityCompensation();
+            } else {
+                std::printf("%s\n", feedback.c_str());
+                std::fflush(stdout);
+            }
+        }
+    } else {
+        dialogs->information(m_mainWindow, QObject::tr("Task Successful"), text);
+    }
+
+    VirtualGesturePanel* gestures = m_mainWindow ? m_mainWindow->GetGesturePanel() : nullptr;
+    if (gestures && gestures->HasGestureCamera()) {
+        // A gesture test reports through the gesture panel instead.
+        ForgetSessionReport();
+        return;
+    }
+    if (m_sessionReport &&
+        dialogs->questionOkNo(m_mainWindow, QObject::tr("Show Simulation Session Report?"),
+                              QObject::tr("Do you want to display the Simulation Session Report window?"))) {
+        if (m_reportOpener) {
+            SimulationReport copy(*m_sessionReport, true);
+            m_reportOpener(m_mainWindow, copy);
+            if (m_pauses) QThread::msleep(1000);
+        } else {
+            std::printf("The simulation session report window is not available; the report file was kept.\n");
             std::fflush(stdout);
         }
     }
-    TaskManager* tasks = m_simulation ? m_simulation->GetTaskManager() : nullptr;
-    std::string feedback = tasks ? tasks->GetCurrentFeedback() : std::string();
-    if (state == TaskManager::eFailed) {
-        if (feedback.empty()) {
-            const Task* current = tasks ? tasks->GetCurrentTask() : nullptr;
-            feedback = "Task \"" + (current ? current->GetId() : std::string()) + "\" has failed.\n";
-        }
-        GetDialogs()->warning(m_mainWindow, QObject::tr("Task Failed"), QString::fromStdString(feedback));
-    } else {
-        GetDialogs()->information(m_mainWindow, QObject::tr("Task Successful"), QString::fromStdString(feedback));
-    }
-    // The alternative interaction sequences and the report window arrive with
-    // the simulation panel; the saved report file stays.
     ForgetSessionReport();
+}
+
+void Viewer::RunModalityCompensation()
+{
+    ModalityWalkSettings settings;
+    ModalityCompensation data;
+    QtModalityWalkHost host(GetDialogs(), m_mainWindow, m_pauses);
+    if (!data.Load(settings)) {
+        // Without the three files there is nothing to walk; say why.
+        host.Warning(QObject::tr("Alternative Interfaces").toStdString(), data.GetLastError());
+        return;
+    }
+    GuiModalityCompensationDialog dialog(data.GetModels(), data.GetInterfaces(), nullptr);
+    dialog.show();
+    ModalityCompensation::PrepareDialog(dialog, settings);
+    ModalityCompensationWalk walk(dialog.GetCurrentModel(), settings);
+    m_lastWalkSteps = walk.RunToEnd(&dialog, data.GetSpeech(), &host);
+    GetDialogs()->exec(&dialog);
 }

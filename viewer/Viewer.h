@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,7 @@ class EyeVisionDisplay;
 class MainWindow;
 class Simulation;
 class SimulationReport;
+class QWidget;
 class ViewerDialogs;
 
 class Viewer : public dtlite::Application {
@@ -43,17 +45,18 @@ public:
     bool KeyPressed(int key) override;
     bool KeyReleased(int key) override;
 
-    // Loading operations (wait cursor, core calls, main window refresh).
-    void OpenConfiguration(const QString& path);
-    void OpenAvatar(const QString& path);
-    void OpenUserModel(const QString& path);
-    void OpenScene(const QString& path);
-    void OpenScenario(const QString& path);
-    void OpenWheelchair(const QString& path);
+    // Loading operations (wait cursor, core calls, main window refresh); false
+    // when the file did not load (what was loaded before stays).
+    bool OpenConfiguration(const QString& path);
+    bool OpenAvatar(const QString& path);
+    bool OpenUserModel(const QString& path);
+    bool OpenScene(const QString& path);
+    bool OpenScenario(const QString& path);
+    bool OpenWheelchair(const QString& path);
     void RemoveWheelchair();
     void SaveScene(const QString& path);
     void SaveScenario(const QString& path);
-    void OpenPosture(const QString& path);
+    bool OpenPosture(const QString& path);
 
     // Body preset from an avatar file name: woman, else boy, else man.
     static Cal3DModule::ModelType AvatarModelType(const std::string& path);
@@ -94,7 +97,22 @@ public:
     CameraGrabImageCallback* GetGrabCallback(int eye) const;
 
     // Run-state change seen by the frame step: idle/running -> succeeded/failed.
+    // Saves the session report, shows the outcome, offers the alternative
+    // interaction sequences after a failure and the report window.
     void HandleEndOfRun(int state);
+    // The alternative-interface walk on the phone-call model, in its dialog.
+    void RunModalityCompensation();
+    // Task visits of the last compensation walk.
+    int GetLastWalkSteps() const { return m_lastWalkSteps; }
+
+    // Folder of the saved session reports ("SimulationReports" by default).
+    void SetReportFolder(const std::string& folder) { m_reportFolder = folder; }
+    const std::string& GetReportFolder() const { return m_reportFolder; }
+    // Shows a copy of the session report modally (the report window sets it).
+    typedef std::function<void(QWidget* parent, const SimulationReport& report)> ReportOpener;
+    void SetReportOpener(ReportOpener opener) { m_reportOpener = std::move(opener); }
+    // The pauses of the end of a run and of the walk (off in tests).
+    void SetPauses(bool on) { m_pauses = on; }
 
 protected:
     ~Viewer() override;
@@ -112,6 +130,10 @@ private:
     bool m_runEnabled = true;
     std::atomic<bool> m_gestureTest{false};
     std::unique_ptr<SimulationReport> m_sessionReport;
+    std::string m_reportFolder = "SimulationReports";
+    ReportOpener m_reportOpener;
+    bool m_pauses = true;
+    int m_lastWalkSteps = 0;
 
     osg::ref_ptr<dtlite::OrbitMotionModel> m_motionModel;
     osg::ref_ptr<dtlite::OrbitMotionModel> m_eyeMotionModel[2];

@@ -1,5 +1,6 @@
 #include "ViewerDialogs.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -43,6 +44,13 @@ bool QtViewerDialogs::question(QWidget* parent, const QString& title, const QStr
 {
     return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
+
+bool QtViewerDialogs::questionOkNo(QWidget* parent, const QString& title, const QString& text)
+{
+    return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::No) == QMessageBox::Ok;
+}
+
+int ViewerDialogs::exec(QDialog* dialog) { return dialog ? dialog->exec() : 0; }
 
 ViewerDialogs* QtViewerDialogs::Default()
 {

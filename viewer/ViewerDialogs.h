@@ -4,6 +4,7 @@
 // so tests answer them and nothing blocks without a display.
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 class ViewerDialogs {
@@ -24,6 +25,13 @@ public:
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
     // True for OK / Yes.
     virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A question whose buttons read OK and No; true for OK.
+    virtual bool questionOkNo(QWidget* parent, const QString& title, const QString& text)
+    {
+        return question(parent, title, text);
+    }
+    // Runs a modal window (report, compensation dialog) to its end.
+    virtual int exec(QDialog* dialog);
 };
 
 // The real boxes and dialogs.
@@ -37,6 +45,7 @@ public:
     void warningWithDetails(QWidget* parent, const QString& title, const QString& text, const QString& details) override;
     void information(QWidget* parent, const QString& title, const QString& text) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
+    bool questionOkNo(QWidget* parent, const QString& title, const QString& text) override;
 
     // The process-wide default instance.
     static ViewerDialogs* Default();

@@ -1,6 +1,6 @@
 // OrvSim-3D: the 3D simulation viewer. Wires the Qt application, the main
 // window, the viewer and its frame stepper, then loads the command-line files.
-#include "BatchPlan.h"
+#include "BatchCommand.h"
 #include "MainWindow.h"
 #include "Viewer.h"
 #include "ViewerCommandLine.h"
@@ -12,6 +12,8 @@
 #include "SimKernelVersion.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
 #include <QSurfaceFormat>
 
 #include <osg/Version>
@@ -34,20 +36,25 @@ static void printHelp()
         "  --config FILE    configuration (.OS3Dconfig), loaded before the files above\n"
         "  --screenshot PNG after --frames N frames (default 60) save the window and the screen, print the\n"
         "                   frame rate and quit\n"
-        "  %s\n"
-        "                   plan the configuration's wheelchair to the goal without a window and print\n"
-        "                   the outcome; exit 0 found, 3 not found, 2 bad arguments or files\n"
-        "  --version, --help\n",
-        kBatchPlanUsage);
+        "  --version, --help\n"
+        "Without a window (no display needed):\n");
+    PrintBatchUsage();
+    std::printf(
+        "  run:  runs the scenario to its end; prints one line per task end, the final feedback and the\n"
+        "        session report's path; exit 0 succeeded, 3 failed, 2 bad arguments or unreadable files\n"
+        "  plan: plans the configuration's wheelchair to the goal and prints the outcome; exit 0 found,\n"
+        "        3 not found, 2 bad arguments or files\n");
 }
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && !std::strcmp(argv[1], "--batch") && !std::strcmp(argv[2], "plan")) {
+    // Headless commands: no GUI application, no GL window.
+    if (argc > 1 && !std::strcmp(argv[1], "--batch")) {
+        QCoreApplication app(argc, argv);
         std::setlocale(LC_NUMERIC, "C");
         QStringList args;
-        for (int i = 3; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-        return RunBatchPlan(args);
+        for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+        return RunBatchCommand(args);
     }
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--version")) {

@@ -252,10 +252,11 @@ TEST_F(ViewerFixture, RunStepsAndEndsWithTheOutcomeBox)
     }
     QDir::setCurrent(old);
     ASSERT_NE(tasks->GetRunState(), 1) << "the run did not end";
-    ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_TRUE(dialogs.log[0].startsWith(tasks->GetRunState() == 2 ? "information|Task Successful|"
-                                                                     : "warning|Task Failed|"))
-        << dialogs.log[0].toStdString();
+    ASSERT_EQ(tasks->GetRunState(), 2) << dialogs.log.join("\n").toStdString();
+    // The outcome, then the offer of the report (nobody to show it here).
+    ASSERT_EQ(dialogs.log.size(), 2) << dialogs.log.join("\n").toStdString();
+    EXPECT_TRUE(dialogs.log[0].startsWith("information|Task Successful|")) << dialogs.log[0].toStdString();
+    EXPECT_TRUE(dialogs.log[1].startsWith("questionOkNo|Show Simulation Session Report?|"));
     EXPECT_EQ(viewer->GetSessionReport(), nullptr);
     EXPECT_EQ(QDir(tmp.filePath("SimulationReports")).entryList(QDir::Files).size(), 1);
 }

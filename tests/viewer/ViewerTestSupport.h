@@ -7,6 +7,8 @@
 #include "CSimKernelLibrary.h"
 #include "VisionImage.h"
 
+#include <QDialog>
+#include <QMap>
 #include <QStringList>
 
 #include <string>
@@ -15,6 +17,8 @@
 struct RecordingDialogs : ViewerDialogs {
     QString nextFile;
     bool answer = true;
+    // Answers by title for the boxes named here, else 'answer'.
+    QMap<QString, bool> answers;
     QStringList log;   // "kind|title|text" or "open|caption|dir|filter"
 
     QString getOpenFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter) override
@@ -35,7 +39,17 @@ struct RecordingDialogs : ViewerDialogs {
     bool question(QWidget*, const QString& title, const QString& text) override
     {
         log << "question|" + title + "|" + text;
-        return answer;
+        return answers.value(title, answer);
+    }
+    bool questionOkNo(QWidget*, const QString& title, const QString& text) override
+    {
+        log << "questionOkNo|" + title + "|" + text;
+        return answers.value(title, answer);
+    }
+    int exec(QDialog* dialog) override
+    {
+        log << "exec|" + (dialog ? QString(dialog->metaObject()->className()) : QString());
+        return 0;
     }
 };
 

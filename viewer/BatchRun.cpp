@@ -1,0 +1,203 @@
+#include "BatchRun.h"
+
+#include "SessionReportFiles.h"
+
+#include "CSimKernelLibrary.h"
+#include "HumanModel.h"
+#include "SimKernelObject.h"
+#include "Simulation.h"
+#include "SimulationReport.h"
+#include "Task.h"
+#include "TaskManager.h"
+#include "Viewer.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+std::string toStd(const QString& s) { return s.toLocal8Bit().toStdString(); }
+
+// A file that cannot even be opened is reported before anything loads.
+bool readable(const QString& path, const char* what, std::string& error)
+{
+    if (path.isEmpty()) return true;
+    const QFileInfo info(path);
+    if (info.isFile() && info.isReadable()) return true;
+    error = std::string("Cannot read the ") + what + " file \"" + toStd(path) + "\".";
+    return false;
+}
+
+}  // namespace
+
+bool BatchRunOptions::Parse(const QStringList& args, std::string& error)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](QString& out) {
+            if (i + 1 >= args.size() || args[i + 1].startsWith("--")) {
+                error = "Option " + toStd(a) + " needs a value.";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        if (a == "--config") {
+            if (!value(config)) return false;
+        } else if (a == "--scene") {
+            if (!value(scene)) return false;
+        } else if (a == "--scenario") {
+            if (!value(scenario)) return false;
+        } else if (a == "--vum") {
+            if (!value(vum)) return false;
+        } else if (a == "--avatar") {
+            if (!value(avatar)) return false;
+        } else if (a == "--report-dir") {
+            if (!value(reportDir)) return false;
+        } else if (a == "--level") {
+            QString text;
+            if (!value(text)) return false;
+            bool ok = false;
+            level = text.toInt(&ok);
+            if (!ok || level < 0 || level > 2) {
+                error = "--level takes 0, 1 or 2, not \"" + toStd(text) + "\".";
+                return false;
+            }
+        } else if (a == "--collision-avoidance") {
+            collisionAvoidance = true;
+        } else {
+            error = "Unknown option \"" + toStd(a) + "\".";
+            return false;
+        }
+    }
+    if (!config.isEmpty() && (!scene.isEmpty() || !scenario.isEmpty() || !vum.isEmpty() || !avatar.isEmpty())) {
+        error = "--config cannot be combined with --scene, --scenario, --vum or --avatar.";
+        return false;
+    }
+    if (config.isEmpty() && (scene.isEmpty() || scenario.isEmpty())) {
+        error = "Give --config FILE, or --scene FILE and --scenario FILE.";
+        return false;
+    }
+    if (reportDir.isEmpty()) {
+        error = "--report-dir needs a folder.";
+        return false;
+    }
+    return true;
+}
+
+int BatchRun::Load(Simulation* sim, const BatchRunOptions& o, std::string& error)
+{
+    if (!sim) {
+        error = "The simulation core could not be initialised.";
+        return 0;
+    }
+    if (!readable(o.config, "configuration", error) || !readable(o.avatar, "avatar", error) ||
+        !readable(o.vum, "user model", error) || !readable(o.scene, "scene", error) ||
+        !readable(o.scenario, "scenario", error))
+        return 0;
+    auto fail = [&](const char* what, const QString& path) {
+        error = std::string("Could not load the ") + what + " file \"" + toStd(path) + "\"";
+        const std::string code = SimKernelObject::GetLastErrorCode();
+        error += code.empty() ? "." : " (" + code + ").";
+        return 0;
+    };
+    if (!o.config.isEmpty()) {
+        if (!sim->LoadConfigurationFile3D(toStd(o.config))) return fail("configuration", o.config);
+    } else {
+        if (!o.avatar.isEmpty()) {
+            const std::string p = toStd(o.avatar);
+            if (!sim->SetHumanFile_AvatarXml(p, Viewer::AvatarModelType(p))) return fail("avatar", o.avatar);
+        }
+        if (!o.vum.isEmpty() && !sim->SetHumanFile_UserModelCurrent(toStd(o.vum))) return fail("user model", o.vum);
+        // Without avatar or user model the run uses the default body.
+        sim->CreateHumanModel();
+        if (!sim->LoadSceneModel(toStd(o.scene))) return fail("scene", o.scene);
+        sim->SetScenarioFile(toStd(o.scenario));
+        if (!sim->LoadScenarioFile()) return fail("scenario", o.scenario);
+    }
+    if (!sim->GetTaskManager() || sim->GetTaskManager()->GetNumTasks() == 0) {
+        error = "The scenario has no tasks to run.";
+        return 0;
+    }
+    sim->Reset();
+    return 1;
+}
+
+BatchRunResult BatchRun::Run(Simulation* sim, const BatchRunOptions& o, double maxSeconds)
+{
+    BatchRunResult result;
+    TaskManager* tasks = sim ? sim->GetTaskManager() : nullptr;
+    if (!tasks) return result;
+    SimKernelObject::SetSimulationLevel(o.level);
+    SimKernelObject::m_params[SimKernelObject::eParamCollisionAvoidance] = o.collisionAvoidance ? 1.0 : 0.0;
+
+    std::unique_ptr<SimulationReport> report(SessionReportFiles::Create(sim));
+    std::vector<int> states(static_cast<size_t>(tasks->GetNumTasks()), Task::eNotStarted);
+    tasks->SetRunState(TaskManager::eRunning);
+    while (tasks->GetRunState() == TaskManager::eRunning && sim->GetTime() < maxSeconds) {
+        sim->Update();
+        sim->RunStep(false);
+        if (report && report->GetNumUsers() == 1 && sim->GetHumanModel())
+            report->GetUserStats(0)->AddCurrentStats(sim->GetHumanModel());
+        // Children follow their parents in the list: going backwards reports a
+        // task's end before the end of the sequence it closed.
+        for (int i = tasks->GetNumTasks() - 1; i >= 0; --i) {
+            const Task* t = tasks->GetTaskAt(i);
+            const int now = t->GetState();
+            if (now != states[static_cast<size_t>(i)] && (now == Task::eSucceeded || now == Task::eFailed)) {
+                char time[32];
+                std::snprintf(time, sizeof time, "%7.2f s", sim->GetTime());
+                result.taskLines.push_back(std::string(time) + "  " + t->GetTypeStr() + " '" + t->GetId() +
+                                           "': " + Task::StateToStr(now));
+            }
+            states[static_cast<size_t>(i)] = now;
+        }
+    }
+    result.runState = tasks->GetRunState();
+    result.time = sim->GetTime();
+    result.feedback = SessionReportFiles::EndFeedback(tasks, result.runState);
+    if (report) result.reportPath = SessionReportFiles::Save(*report, toStd(o.reportDir));
+    return result;
+}
+
+int BatchRunCommand(const QStringList& args)
+{
+    BatchRunOptions options;
+    std::string error;
+    if (!options.Parse(args, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    CSimKernelLibrary::Instance()->Initialize(false);
+    Simulation* sim = CSimKernelLibrary::Instance()->GetSimulation();
+    if (!BatchRun::Load(sim, options, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return sim ? 2 : 1;
+    }
+    std::printf("%s\n", SimKernelObject::GetParamsString().c_str());
+    const BatchRunResult r = BatchRun::Run(sim, options);
+    for (const std::string& line : r.taskLines) std::printf("%s\n", line.c_str());
+    std::string feedback = r.feedback;
+    while (!feedback.empty() && feedback.back() == '\n') feedback.pop_back();
+    int status = 1;
+    if (r.runState == TaskManager::eSucceeded) {
+        std::printf("Scenario succeeded in %.2f s: %s\n", r.time, feedback.c_str());
+        status = 0;
+    } else if (r.runState == TaskManager::eFailed) {
+        std::printf("Scenario failed after %.2f s: %s\n", r.time, feedback.c_str());
+        status = 3;
+    } else {
+        std::printf("The run did not end within %.0f s of simulated time.\n", r.time);
+    }
+    if (r.reportPath.empty()) {
+        std::printf("No session report was written (folder \"%s\").\n", toStd(options.reportDir).c_str());
+        if (status != 3) status = 1;
+    } else {
+        std::printf("Session report: %s\n", r.reportPath.c_str());
+    }
+    std::fflush(stdout);
+    return status;
+}

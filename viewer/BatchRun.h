@@ -1,0 +1,41 @@
+#pragma once
+
+// "--batch run": loads a configuration or scene and scenario, runs the
+// scenario to its end at the chosen level, and writes the session report.
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QStringList;
+class Simulation;
+
+struct BatchRunOptions {
+    QString config, scene, scenario, vum, avatar;
+    int level = 1;
+    bool collisionAvoidance = false;
+    QString reportDir = "SimulationReports";
+
+    // False with a message for arguments that cannot be run.
+    bool Parse(const QStringList& args, std::string& error);
+};
+
+struct BatchRunResult {
+    int runState = 0;            // 2 succeeded, 3 failed (0/1: the run never ended)
+    std::string feedback;
+    std::vector<std::string> taskLines;  // one per task end, in order
+    std::string reportPath;      // empty when no report was written
+    double time = 0.0;           // simulated seconds
+};
+
+class BatchRun {
+public:
+    // Loads the files into the simulation; 0 with a message naming the file
+    // that did not load.
+    static int Load(Simulation* simulation, const BatchRunOptions& options, std::string& error);
+    // Runs the loaded scenario from its start until it ends (or the time cap).
+    static BatchRunResult Run(Simulation* simulation, const BatchRunOptions& options, double maxSeconds = 3600.0);
+};
+
+// The row's entry point: prints the lines and returns the exit status.
+int BatchRunCommand(const QStringList& args);
