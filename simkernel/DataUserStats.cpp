@@ -2,6 +2,7 @@
 
 #include "HumanModel.h"
 #include "JointLimits.h"
+#include "StrengthModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,6 @@ bool DataUserStats::AddCurrentStats(const HumanModel* human)
     const std::vector<double>& q = human->GetCurrentConfiguration().Values();
     if (q.size() != static_cast<size_t>(skel.GetNumDofs())) return false;
     const double t = human->GetTime();
-    const double g = 9.81;
     bool any = false;
     for (size_t ji = 0; ji < m_series.size(); ++ji) {
         const int j = skel.FindJoint(m_jointNames[ji]);
@@ -73,18 +73,7 @@ bool DataUserStats::AddCurrentStats(const HumanModel* human)
         }
 
         // Torque of the weight of every segment at or below this joint.
-        const Vec3 p = human->GetJointPosition(j);
-        Vec3 tau;
-        for (int k = j; k < skel.GetNumJoints(); ++k) {
-            bool below = false;
-            for (int a = k; a >= 0; a = skel.GetJoint(a).parent)
-                if (a == j) { below = true; break; }
-            if (!below) continue;
-            const HumanSkeleton::Joint& seg = skel.GetJoint(k);
-            if (seg.mass <= 0.0) continue;
-            const Vec3 com = human->GetJointPosition(k) + human->GetJointRotation(k) * (seg.segment * 0.5);
-            tau += (com - p).cross(Vec3(0, 0, -seg.mass * g));
-        }
+        const Vec3 tau = StrengthModel::DistalGravityTorque(*human, j);
         s.values[DataJointStats::eGravityTorque] = tau.length();
 
         m_lastR[ji] = local;

@@ -4,12 +4,14 @@
 #include "NodeMasks.h"
 #include "OsgConvert.h"
 #include "SceneModel.h"
+#include "Task.h"
 #include "TaskManager.h"
 #include "WheelchairModel.h"
 #include "WheelchairPlanner.h"
 #include "XmlTree.h"
 
 #include <QFileInfo>
+#include <QString>
 
 #include <osg/Geode>
 #include <osg/Geometry>
@@ -222,9 +224,85 @@ void Simulation::RunStep(bool gestureTest)
     // The wheelchair rolls on whether or not a scenario runs (a key may have pushed it).
     if (m_wheelchair) m_wheelchair->Step(dt);
     if (!m_tasks || m_tasks->GetRunState() != TaskManager::eRunning) return;
+    if (!m_tasks->HasStarted()) {
+        m_reference = ReferenceOutcome();
+        if (GetSimulationLevel() == eLevelCompare && m_human) runReference();
+    }
     m_time += dt;
     if (m_human) m_human->SetTime(m_time);
     m_tasks->Step(m_human.get(), m_scene.get(), dt);
+    const int state = m_tasks->GetRunState();
+    if (m_reference.valid && (state == TaskManager::eSucceeded || state == TaskManager::eFailed))
+        m_tasks->SetCurrentFeedback(CompareFeedback(m_reference, outcomeOf(*m_tasks, m_tasks->GetRunTime())));
+}
+
+Simulation::ReferenceOutcome Simulation::outcomeOf(const TaskManager& tasks, double time) const
+{
+    ReferenceOutcome o;
+    o.valid = true;
+    o.runState = tasks.GetRunState();
+    o.time = time;
+    o.feedback = tasks.GetCurrentFeedback();
+    if (o.runState == TaskManager::eFailed && tasks.GetCurrentTask()) o.failedTask = tasks.GetCurrentTask()->GetId();
+    for (int i = 0; i < tasks.GetNumTasks(); ++i) {
+        const Task* t = tasks.GetTaskAt(i);
+        if (t->GetType() != Task::eSequence) o.taskStates.emplace_back(t->GetId(), t->GetState());
+    }
+    return o;
+}
+
+void Simulation::runReference()
+{
+    // Same scenario, same build and start, no user model: normative joint
+    // ranges and strength. Runs off-screen to its end (or a ten-minute cap).
+    TaskManager tasks;
+    if (!tasks.LoadScenarioFromString(m_tasks->ToXmlString(), m_tasks->GetFileName())) return;
+    if (m_tasks->GetInitialConfiguration().IsValid()) tasks.SetInitialConfiguration(m_tasks->GetInitialConfiguration());
+    HumanModel normal(m_hasAvatar ? &m_avatar : nullptr, nullptr);
+    normal.SetTranslation(m_human->GetTranslation());
+    normal.SetRotation(m_human->GetRotation());
+    normal.ApplyConfiguration(normal.GetNeutralConfiguration());
+    const double dt = m_params[eParamTimeStep] > 0.0 && m_params[eParamTimeStep] <= 1.0 ? m_params[eParamTimeStep] : 1.0 / 60.0;
+    tasks.SetRunState(TaskManager::eRunning);
+    double t = 0.0;
+    while (tasks.GetRunState() == TaskManager::eRunning && t < 600.0) {
+        t += dt;
+        normal.SetTime(t);
+        tasks.Step(&normal, m_scene.get(), dt);
+    }
+    m_reference = outcomeOf(tasks, tasks.GetRunTime());
+}
+
+namespace {
+// "failed at 'X' (why)" or "succeeded in 3.3 s".
+std::string describeOutcome(const Simulation::ReferenceOutcome& o)
+{
+    if (o.runState == TaskManager::eSucceeded) return "succeeded in " + QString::number(o.time, 'f', 1).toStdString() + " s";
+    if (o.runState != TaskManager::eFailed) return "did not finish";
+    // The reason is the first feedback line after its subject.
+    std::string why = o.feedback.substr(0, o.feedback.find('\n'));
+    const size_t colon = why.find(": ");
+    if (colon != std::string::npos) why = why.substr(colon + 2);
+    while (!why.empty() && (why.back() == '.' || why.back() == ' ')) why.pop_back();
+    std::string text = "failed at '" + o.failedTask + "'";
+    if (!why.empty()) text += " (" + why + ")";
+    return text;
+}
+}  // namespace
+
+std::string Simulation::CompareFeedback(const ReferenceOutcome& normal, const ReferenceOutcome& user)
+{
+    std::string text = "Normal user: " + describeOutcome(normal) + ". This user: " + describeOutcome(user) + ".";
+    for (const auto& u : user.taskStates) {
+        int n = Task::eNotStarted;
+        for (const auto& r : normal.taskStates)
+            if (r.first == u.first) n = r.second;
+        if (n == u.second) continue;
+        text += std::string(" First difference: '") + u.first + "' " + Task::StateToStr(n) + " for the normal user, " +
+                Task::StateToStr(u.second) + " for this user.";
+        break;
+    }
+    return text + "\n";
 }
 
 bool Simulation::ContainsGaitTypeScenario() const

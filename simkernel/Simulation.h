@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace osg { class Camera; class Group; }
 namespace osgGA { class CameraManipulator; }
@@ -49,7 +51,23 @@ public:
     // Keeps derived state (graphics, debug drawings) in step with the model.
     void Update();
     // One time step of the run. gestureTest: a gesture test drives the body.
+    // At the compare level the first step also runs the scenario to its end
+    // for a normal user (normative ranges and strength, same body build), and
+    // the end of the run states both outcomes and their first difference.
     void RunStep(bool gestureTest);
+
+    // The reference run of the compare level.
+    struct ReferenceOutcome {
+        bool valid = false;
+        int runState = 0;                 // 2 succeeded, 3 failed
+        double time = 0.0;                // s
+        std::string failedTask;           // the task it failed at
+        std::string feedback;
+        std::vector<std::pair<std::string, int>> taskStates;  // id, final state, scenario order
+    };
+    const ReferenceOutcome& GetReferenceOutcome() const { return m_reference; }
+    // The compare text from two outcomes (exposed for tests).
+    static std::string CompareFeedback(const ReferenceOutcome& normal, const ReferenceOutcome& user);
 
     HumanModel* GetHumanModel() const { return m_human.get(); }
     SceneModel* GetSceneModel() const { return m_scene.get(); }
@@ -65,6 +83,8 @@ public:
 
 private:
     void relink();
+    void runReference();
+    ReferenceOutcome outcomeOf(const TaskManager& tasks, double time) const;
     void updateDebugGraphics();
 
     AvatarDescription m_avatar;
@@ -77,6 +97,7 @@ private:
     std::unique_ptr<TaskManager> m_tasks;
     std::unique_ptr<WheelchairModel> m_wheelchair;
     double m_time = 0.0;
+    ReferenceOutcome m_reference;
     osg::ref_ptr<osg::Group> m_root;
     osg::ref_ptr<osg::Group> m_debug;
     osg::Camera* m_camera = nullptr;

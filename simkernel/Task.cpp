@@ -34,13 +34,14 @@ const char* Task::TypeToStr(Type t)
     case eRead: return "Read";
     case eDistinguish: return "Distinguish";
     case eHear: return "Hear";
+    case eLift: return "Lift";
     default: return "Sequence";
     }
 }
 
 bool Task::StrToType(const std::string& s, Type& out)
 {
-    for (Type t : {eSequence, eReach, eLookAt, eHoldPosture, eGait, eRead, eDistinguish, eHear})
+    for (Type t : {eSequence, eReach, eLookAt, eHoldPosture, eGait, eRead, eDistinguish, eHear, eLift})
         if (s == TypeToStr(t)) { out = t; return true; }
     return false;
 }

@@ -4,7 +4,10 @@
 // children run in order) or acts: "Reach" (a hand to a scene point), "LookAt"
 // (gaze to a scene point), "HoldPosture" (reach joint angles and hold them),
 // and the sensory tasks "Read" (a label), "Distinguish" (two indicator
-// lights by colour) and "Hear" (a sound) on the scene's sensory interfaces.
+// lights by colour) and "Hear" (a sound) on the scene's sensory interfaces,
+// and "Lift" (a hand to a load at a scene point, then the load raised by
+// "height" metres). Reach and Lift may carry a "load" in kg, which the
+// dynamic level weighs against the user's strength.
 #include "SimKernelNode.h"
 
 #include <map>
@@ -14,7 +17,8 @@
 class SIMKERNEL_EXPORT Task : public SimKernelNode {
 public:
     enum State { eNotStarted = 0, eRunning = 1, eSucceeded = 2, eFailed = 3 };
-    enum Type { eSequence = 0, eReach = 1, eLookAt = 2, eHoldPosture = 3, eGait = 4, eRead = 5, eDistinguish = 6, eHear = 7 };
+    enum Type { eSequence = 0, eReach = 1, eLookAt = 2, eHoldPosture = 3, eGait = 4, eRead = 5, eDistinguish = 6, eHear = 7,
+                eLift = 8 };
 
     Task(const std::string& id, Type type);
 
@@ -47,6 +51,8 @@ public:
     double m_bestError = 0.0;
     int m_stallSteps = 0;
     double m_holdTime = 0.0;
+    int m_phase = 0;             // Lift: 0 reaching the load, 1 raising it
+    int m_overloadSteps = 0;     // steps in a row beyond the user's strength
     size_t m_nextChild = 0;
 
 private:

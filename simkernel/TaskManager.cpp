@@ -5,6 +5,7 @@
 #include "JointLimits.h"
 #include "SceneModel.h"
 #include "SensoryTaskRunner.h"
+#include "StrengthModel.h"
 #include "XmlText.h"
 #include "XmlTree.h"
 
@@ -185,11 +186,22 @@ bool TaskManager::LoadScenarioFromString(const std::string& data, const std::str
         bool flag = false;
         if (e->has("lockTrunk") && !parseFlag(e->attr("lockTrunk"), flag))
             return fail("0146", "task \"" + id + "\": lockTrunk must be \"true\" or \"false\"");
-        if (type == Task::eReach || type == Task::eLookAt) {
+        if (type == Task::eReach || type == Task::eLookAt || type == Task::eLift) {
             if (t->GetParam("target").empty()) return fail("0146", "task \"" + id + "\" names no target");
             const std::string hand = t->GetParam("hand", "right");
-            if (type == Task::eReach && hand != "right" && hand != "left")
+            if (type != Task::eLookAt && hand != "right" && hand != "left")
                 return fail("0146", "task \"" + id + "\": hand must be \"right\" or \"left\"");
+        }
+        // A load is a mass in the hand: no negative, absurd or non-numeric values.
+        if (e->has("load")) {
+            double kg = 0.0;
+            if ((type != Task::eReach && type != Task::eLift) || !e->number("load", kg) || !(kg >= 0.0) || kg > 500.0)
+                return fail("0146", "task \"" + id + "\": load must be a mass from 0 to 500 kg on a Reach or Lift");
+        }
+        if (e->has("height")) {
+            double h = 0.0;
+            if (type != Task::eLift || !e->number("height", h) || !(h > 0.0) || h > 3.0)
+                return fail("0146", "task \"" + id + "\": height must be from 0 to 3 m on a Lift");
         }
         std::string sensoryWhy;
         if (!SensoryTaskRunner::CheckParams(*t, sensoryWhy)) return fail("0146", sensoryWhy);
@@ -242,7 +254,7 @@ bool TaskManager::CheckAgainstScene(const SceneModel* scene) const
             SimLogError("0149", why);
             return false;
         }
-        if (t->GetType() != Task::eReach && t->GetType() != Task::eLookAt) continue;
+        if (t->GetType() != Task::eReach && t->GetType() != Task::eLookAt && t->GetType() != Task::eLift) continue;
         Vec3 p;
         if (!scene || !scene->FindTarget(t->GetParam("target"), p)) {
             SimLogError("0149", "task \"" + t->GetId() + "\" targets \"" + t->GetParam("target") + "\", which the scene lacks");
@@ -400,6 +412,8 @@ void TaskManager::startTask(Task* t, HumanModel* human, double now)
     t->m_bestError = 1e300;
     t->m_stallSteps = 0;
     t->m_holdTime = 0.0;
+    t->m_phase = 0;
+    t->m_overloadSteps = 0;
     for (Task* p = t->GetParentTask(); p; p = p->GetParentTask()) p->SetState(Task::eRunning);
     if (human) human->SetFree(false);
     m_current = t;
@@ -536,13 +550,17 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
     const std::string target = t->GetParam("target");
     const std::string quoted = "'" + target + "'";
 
-    if (t->GetType() == Task::eReach || t->GetType() == Task::eLookAt) {
+    if (t->GetType() == Task::eReach || t->GetType() == Task::eLookAt || t->GetType() == Task::eLift) {
         Vec3 goal;
         if (!scene || !scene->FindTarget(target, goal)) {
             finishTask(t, Task::eFailed, "Task '" + t->GetId() + "' targets " + quoted + ", which is not in the scene.\n");
             return;
         }
-        const bool reach = t->GetType() == Task::eReach;
+        const bool lift = t->GetType() == Task::eLift;
+        // A lift first reaches its load, then raises it.
+        const bool raising = lift && t->m_phase == 1;
+        if (raising) goal.z += t->GetParamDouble("height", 0.25);
+        const bool reach = t->GetType() != Task::eLookAt;
         const bool right = t->GetParam("hand", "right") != "left";
         const double tol = t->GetParamDouble("tolerance", reach ? 0.03 : 3.0);
         const double tolerance = reach ? tol : SimMath::ToRad(tol);
@@ -561,7 +579,46 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
         }
         human->ApplyConfiguration();
         const std::string who = reach ? capitalised(right ? "right" : "left") + " hand" : "The user";
+        // Dynamic levels: the posture must be one the user can hold up.
+        if (reach && (GetSimulationLevel() == eLevelDynamic || GetSimulationLevel() == eLevelCompare)) {
+            const double load = lift && !raising ? 0.0 : t->GetParamDouble("load", 0.0);
+            const StrengthModel strength = StrengthModel::FromUser(human->GetUserCapabilities());
+            const StrengthModel::Result s = strength.Evaluate(*human, right, load);
+            t->m_overloadSteps = s.exceeded ? t->m_overloadSteps + 1 : 0;
+            if (t->m_overloadSteps >= stallLimit) {
+                const std::string arm = capitalised(right ? "right" : "left") + " arm";
+                const std::string object = "'" + t->GetParam("object", target) + "'";
+                const std::string mass = fmt1(t->GetParamDouble("load", 0.0)) + " kg";
+                std::string what;
+                if (lift) what = arm + " cannot lift " + object + " (" + mass + ")";
+                else if (load > 0.0) what = arm + " cannot hold " + mass + " at " + quoted;
+                else what = arm + " cannot hold itself up at " + quoted;
+                const std::string side =
+                    s.joint == StrengthModel::eHip || s.joint == StrengthModel::eKnee ? (s.right ? "right " : "left ") : "";
+                finishTask(t, Task::eFailed, what + ": " + side + StrengthModel::MeasureName(s.joint) + " torque " +
+                                                 fmtInt(s.needed) + " N m needed, " + fmtInt(s.available) +
+                                                 " N m available.\n");
+                return;
+            }
+        }
+        if (r.error <= tolerance && lift && !raising) {
+            t->m_phase = 1;
+            t->m_bestError = 1e300;
+            t->m_stallSteps = 0;
+            t->m_overloadSteps = 0;
+            return;
+        }
         if (r.error <= tolerance) {
+            if (lift) {
+                // Lifted means held up for a moment, not touched at the top.
+                t->m_holdTime += dt;
+                if (t->m_holdTime >= t->GetParamDouble("hold", 1.0) - 1e-9)
+                    finishTask(t, Task::eSucceeded, who + " lifted '" + t->GetParam("object", target) + "'.\n");
+                else if (elapsed >= timeLimit)
+                    finishTask(t, Task::eFailed, who + " did not hold '" + t->GetParam("object", target) +
+                                                     "' up within the time limit of " + fmtG(timeLimit) + " seconds.\n");
+                return;
+            }
             finishTask(t, Task::eSucceeded,
                        reach ? who + " reached " + quoted + ".\n" : "The user looked at " + quoted + ".\n");
             return;

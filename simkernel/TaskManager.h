@@ -56,6 +56,11 @@ public:
 
     // Text for the end of a run: why a task failed, or what succeeded.
     const std::string& GetCurrentFeedback() const { return m_feedback; }
+    void SetCurrentFeedback(const std::string& text) { m_feedback = text; }
+    // True once the current run has taken its first step.
+    bool HasStarted() const { return m_started; }
+    // Simulated seconds of the current run.
+    double GetRunTime() const { return m_time; }
 
     // A starting posture for the next runs (from the IK demonstrator).
     void SetInitialConfiguration(const DataConfiguration& config);
