@@ -53,6 +53,12 @@ public:
     double m_holdTime = 0.0;
     int m_phase = 0;             // Lift: 0 reaching the load, 1 raising it
     int m_overloadSteps = 0;     // steps in a row beyond the user's strength
+    // Collision avoidance: a detour point over the object in the way.
+    bool m_viaActive = false;
+    double m_via[3] = {0, 0, 0};
+    int m_viaObject = -1;        // the object the detour goes over
+    int m_blockedBy = -1;        // scene object that stopped the last step, -1 none
+    int m_nearObject = -1;       // scene object the body is closing in on, -1 none
     size_t m_nextChild = 0;
 
 private:

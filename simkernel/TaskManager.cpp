@@ -1,5 +1,6 @@
 #include "TaskManager.h"
 
+#include "BodyCollision.h"
 #include "HumanModel.h"
 #include "IKSolver.h"
 #include "JointLimits.h"
@@ -74,6 +75,7 @@ TaskManager::TaskManager() : SimKernelNode(eTaskManager, "TaskManager"), m_ik(ne
 
 TaskManager::~TaskManager()
 {
+    m_collision.reset();
     RemoveAllChildren();
 }
 
@@ -414,6 +416,9 @@ void TaskManager::startTask(Task* t, HumanModel* human, double now)
     t->m_holdTime = 0.0;
     t->m_phase = 0;
     t->m_overloadSteps = 0;
+    t->m_viaActive = false;
+    t->m_blockedBy = -1;
+    t->m_nearObject = -1;
     for (Task* p = t->GetParentTask(); p; p = p->GetParentTask()) p->SetState(Task::eRunning);
     if (human) human->SetFree(false);
     m_current = t;
@@ -502,6 +507,7 @@ void TaskManager::Step(HumanModel* human, const SceneModel* scene, double dt)
         m_started = true;
         m_time = 0.0;
         m_current = nextLeaf(nullptr);
+        m_lastCarrier = -1;
         for (auto& t : m_tasks) t->m_nextChild = 0;
         if (!m_current) {
             m_feedback = "The scenario holds no task to perform.\n";
@@ -571,7 +577,55 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
         const int tip = skel.FindJoint(reach ? (right ? "RightHand_joint" : "LeftHand_joint") : "RightEye_joint");
         m_ik->SetChain(skel, base0, tip);
         const IKSolver::Goal g = reach ? IKSolver::eGoalPosition : IKSolver::eGoalGaze;
-        const IKSolver::StepResult r = m_ik->Step(skel, rootPos, rootRot, q, g, Vec3(), goal, maxStep, damping);
+        const bool avoid = m_params[eParamCollisionAvoidance] != 0.0 && scene && scene->GetNumObjects() > 0;
+        int carrier = -1;
+        if (avoid && reach) {
+            std::string carrierName = target;
+            for (int i = 0; i < scene->GetNumPointsOfInterest(); ++i)
+                if (scene->GetPointOfInterest(i).name == target) carrierName = scene->GetPointOfInterest(i).object;
+            for (int i = 0; i < scene->GetNumObjects() && !carrierName.empty(); ++i)
+                if (scene->GetObject(i)->GetName() == carrierName) carrier = i;
+        }
+        const Vec3 aim = t->m_viaActive ? Vec3(t->m_via[0], t->m_via[1], t->m_via[2]) : goal;
+        const std::vector<double> before = avoid ? q : std::vector<double>();
+        IKSolver::StepResult r = m_ik->Step(skel, rootPos, rootRot, q, g, Vec3(), aim, maxStep, damping);
+        if (avoid) {
+            avoidContact(t, human, scene, q, before, carrier, right);
+            Vec3 lo, hi;
+            if (t->m_nearObject >= 0) m_collision->GetObjectBounds(t->m_nearObject, lo, hi);
+            const double clearance = 0.08;
+            // Only what the hand is still below is worth going over.
+            if (t->m_nearObject >= 0 && !t->m_viaActive && reach &&
+                human->GetHandPosition(right).z < hi.z + clearance - 0.02) {
+                // Go over the object in the way: back off a little from it and
+                // rise above its top, then head for the goal again.
+                const Vec3 hand = human->GetHandPosition(right);
+                Vec3 away = hand - goal;
+                away.z = 0.0;
+                const double len = away.length();
+                if (len > 1e-9) away = away * (0.08 / len);
+                t->m_via[0] = hand.x + away.x;
+                t->m_via[1] = hand.y + away.y;
+                t->m_via[2] = hi.z + clearance;
+                t->m_viaActive = true;
+                t->m_viaObject = t->m_nearObject;
+                t->m_bestError = 1e300;
+                t->m_stallSteps = 0;
+            }
+            if (t->m_viaActive) {
+                const Vec3 hand = human->GetHandPosition(right);
+                const Vec3 via(t->m_via[0], t->m_via[1], t->m_via[2]);
+                // Past the detour once the hand is over the object (or at the point).
+                if ((hand - via).length() < 0.04 || hand.z >= via.z - 0.01) {
+                    t->m_viaActive = false;
+                    t->m_bestError = 1e300;
+                    t->m_stallSteps = 0;
+                }
+            }
+            // Success and progress are judged against the goal, not the detour.
+            const Vec3 tip = reach ? human->GetHandPosition(right) : Vec3();
+            if (reach) r.error = (tip - goal).length();
+        }
         if (!reach) {
             // Both eyes turn together.
             std::vector<double> a;
@@ -619,6 +673,7 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
                                                      "' up within the time limit of " + fmtG(timeLimit) + " seconds.\n");
                 return;
             }
+            if (reach) m_lastCarrier = carrier;
             finishTask(t, Task::eSucceeded,
                        reach ? who + " reached " + quoted + ".\n" : "The user looked at " + quoted + ".\n");
             return;
@@ -633,7 +688,11 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
         std::string why;
         if (t->m_stallSteps >= stallLimit) {
             const std::string verb = reach ? who + " cannot reach " + quoted : "The user cannot look at " + quoted;
-            if (r.block.joint >= 0) {
+            // Stopped by an object, or stuck on the way over one.
+            const int inWay = t->m_blockedBy >= 0 ? t->m_blockedBy : t->m_viaActive ? t->m_viaObject : -1;
+            if (inWay >= 0 && scene && inWay < scene->GetNumObjects()) {
+                why = verb + ": '" + scene->GetObject(inWay)->GetName() + "' is in the way";
+            } else if (r.block.joint >= 0) {
                 why = verb + ": " + JointLimits::Describe(skel, r.block);
             } else {
                 why = verb + ": it is out of reach";
@@ -721,4 +780,57 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
         return;
     }
     finishTask(t, Task::eFailed, "Task '" + t->GetId() + "' of type " + t->GetTypeStr() + " cannot be simulated yet.\n");
+}
+
+bool TaskManager::avoidContact(Task* t, HumanModel* human, const SceneModel* scene, std::vector<double>& q,
+                               const std::vector<double>& before, int carrier, bool rightHand)
+{
+    if (!m_collision || m_collisionScene != scene || m_collisionObjects != scene->GetNumObjects()) {
+        m_collision.reset(new BodyCollision(scene));
+        m_collisionScene = scene;
+        m_collisionObjects = scene->GetNumObjects();
+    }
+    const HumanSkeleton& skel = human->GetSkeleton();
+    const osg::Vec3d base = human->GetTranslation();
+    const Vec3 rootPos(base.x(), base.y(), base.z());
+    const osg::Vec3d f = human->GetRotation() * osg::Vec3d(0, 1, 0);
+    const SimMath::Mat3 rootRot = SimMath::AxisAngle(Vec3(0, 0, 1), std::atan2(-f.x(), f.y()));
+    // The hand has to touch the object carrying its target, and the forearm
+    // comes close to it on the final approach; both may also still rest on
+    // the one reached before.
+    BodyCollision::Exemption exemption;
+    const char* side = rightHand ? "Right" : "Left";
+    for (const char* seg : {"Hand_joint", "Wrist_joint", "Elbow_joint"}) {
+        const int j = skel.FindJoint(std::string(side) + seg);
+        if (j >= 0) exemption.segments.push_back(j);
+    }
+    for (int o : {carrier, m_lastCarrier})
+        if (o >= 0) exemption.objects.push_back(o);
+
+    std::vector<SimMath::Vec3> pos;
+    std::vector<SimMath::Mat3> rot;
+    std::vector<double> candidate;
+    BodyCollision::Contact contact;
+    auto clear = [&](const std::vector<double>& c) {
+        skel.ForwardKinematics(rootPos, rootRot, c, pos, rot);
+        return !m_collision->FindPenetration(skel, pos, rot, exemption, &contact);
+    };
+    for (double share : {1.0, 0.5, 0.25}) {
+        candidate = before;
+        for (size_t i = 0; i < candidate.size() && i < q.size(); ++i) candidate[i] += share * (q[i] - before[i]);
+        skel.Clamp(candidate);
+        if (clear(candidate)) {
+            q = candidate;
+            t->m_blockedBy = -1;
+            // Closing in on an object: plan around it before touching it, while
+            // there is still room to turn.
+            const BodyCollision::Contact near = m_collision->Closest(skel, pos, rot, exemption, 0.05);
+            t->m_nearObject = near.object;
+            return true;
+        }
+    }
+    q = before;
+    t->m_nearObject = contact.object;
+    t->m_blockedBy = contact.object;
+    return false;
 }

@@ -126,13 +126,18 @@ int BatchRun::Load(Simulation* sim, const BatchRunOptions& o, std::string& error
     return 1;
 }
 
+void BatchRun::ApplySettings(const BatchRunOptions& o)
+{
+    SimKernelObject::SetSimulationLevel(o.level);
+    SimKernelObject::m_params[SimKernelObject::eParamCollisionAvoidance] = o.collisionAvoidance ? 1.0 : 0.0;
+}
+
 BatchRunResult BatchRun::Run(Simulation* sim, const BatchRunOptions& o, double maxSeconds)
 {
     BatchRunResult result;
     TaskManager* tasks = sim ? sim->GetTaskManager() : nullptr;
     if (!tasks) return result;
-    SimKernelObject::SetSimulationLevel(o.level);
-    SimKernelObject::m_params[SimKernelObject::eParamCollisionAvoidance] = o.collisionAvoidance ? 1.0 : 0.0;
+    ApplySettings(o);
 
     std::unique_ptr<SimulationReport> report(SessionReportFiles::Create(sim));
     std::vector<int> states(static_cast<size_t>(tasks->GetNumTasks()), Task::eNotStarted);
@@ -177,6 +182,7 @@ int BatchRunCommand(const QStringList& args)
         std::fprintf(stderr, "%s\n", error.c_str());
         return sim ? 2 : 1;
     }
+    BatchRun::ApplySettings(options);
     std::printf("%s\n", SimKernelObject::GetParamsString().c_str());
     const BatchRunResult r = BatchRun::Run(sim, options);
     for (const std::string& line : r.taskLines) std::printf("%s\n", line.c_str());

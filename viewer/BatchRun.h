@@ -33,6 +33,8 @@ public:
     // Loads the files into the simulation; 0 with a message naming the file
     // that did not load.
     static int Load(Simulation* simulation, const BatchRunOptions& options, std::string& error);
+    // The level and collision avoidance of the options, process-wide.
+    static void ApplySettings(const BatchRunOptions& options);
     // Runs the loaded scenario from its start until it ends (or the time cap).
     static BatchRunResult Run(Simulation* simulation, const BatchRunOptions& options, double maxSeconds = 3600.0);
 };

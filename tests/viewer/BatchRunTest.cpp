@@ -100,6 +100,19 @@ TEST_F(BatchFixture, FailedRunExitsThree)
     EXPECT_EQ(reports().size(), 1);
 }
 
+TEST_F(BatchFixture, LevelAndCollisionAvoidanceChangeTheOutcomeLikeInTheWindow)
+{
+    const char* pots = "Data/OrvSim-3D Configurations/KitchenPotWeakArmsUser.OS3Dconfig";
+    const QString out = tmp.filePath("out");
+    EXPECT_EQ(RunBatchCommand({"run", "--config", pots, "--report-dir", out}), 0);
+    EXPECT_EQ(RunBatchCommand({"run", "--config", pots, "--level", "2", "--report-dir", out}), 3);
+    EXPECT_EQ(RunBatchCommand({"run", "--config", pots, "--level", "0", "--report-dir", out}), 3);
+    EXPECT_EQ(RunBatchCommand({"run", "--config", "Data/OrvSim-3D Configurations/KitchenObstacleNormalUser.OS3Dconfig",
+                               "--collision-avoidance", "--report-dir", out}),
+              0);
+    EXPECT_EQ(SimKernelObject::m_params[SimKernelObject::eParamCollisionAvoidance], 1.0);
+}
+
 TEST_F(BatchFixture, SceneAndScenarioWithUserModelGiveTheSameOutcomeAsItsConfiguration)
 {
     EXPECT_EQ(RunBatchCommand({"run", "--scene", "Data/SceneModels/Kitchen.xml", "--scenario",
