@@ -18,7 +18,10 @@
 #include <osg/Group>
 #include <osg/LineWidth>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 Simulation::Simulation() : SimKernelNode(eSimulation, "Simulation"), m_root(new osg::Group), m_debug(new osg::Group)
 {
@@ -30,6 +33,31 @@ Simulation::Simulation() : SimKernelNode(eSimulation, "Simulation"), m_root(new 
 Simulation::~Simulation()
 {
     RemoveAllChildren();
+    retireWheelchair();
+    // A planner thread still working on a removed wheelchair returns as soon
+    // as it sees the stop request.
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto& w : m_retiredWheelchairs) {
+        while (w->GetPlanner()->IsBusy() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(2))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Prepared but never solved (no thread took it): better kept than freed under a thread.
+        if (w->GetPlanner()->IsBusy()) w.release();
+    }
+}
+
+void Simulation::retireWheelchair()
+{
+    m_retiredWheelchairs.erase(std::remove_if(m_retiredWheelchairs.begin(), m_retiredWheelchairs.end(),
+                                              [](const std::unique_ptr<WheelchairModel>& w) {
+                                                  return !w->GetPlanner()->IsBusy();
+                                              }),
+                               m_retiredWheelchairs.end());
+    if (!m_wheelchair) return;
+    if (m_wheelchair->GetPlanner()->IsBusy()) {
+        m_wheelchair->GetPlanner()->RequestStop();
+        m_retiredWheelchairs.push_back(std::move(m_wheelchair));
+    }
+    m_wheelchair.reset();
 }
 
 namespace {
@@ -177,6 +205,7 @@ bool Simulation::LoadWheelchairModel(const std::string& path)
 {
     std::unique_ptr<WheelchairModel> w(new WheelchairModel);
     if (!w->LoadFromFile(path)) return false;
+    retireWheelchair();
     m_wheelchair = std::move(w);
     relink();
     return true;
@@ -184,7 +213,7 @@ bool Simulation::LoadWheelchairModel(const std::string& path)
 
 void Simulation::RemoveWheelchairModel()
 {
-    m_wheelchair.reset();
+    retireWheelchair();
     relink();
 }
 

@@ -10,6 +10,7 @@
 #include <osg/ref_ptr>
 
 #include <memory>
+#include <vector>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,10 @@ private:
     std::unique_ptr<SceneModel> m_scene;
     std::unique_ptr<TaskManager> m_tasks;
     std::unique_ptr<WheelchairModel> m_wheelchair;
+    // Wheelchairs removed while their planner works on another thread; freed
+    // once it has returned.
+    std::vector<std::unique_ptr<WheelchairModel>> m_retiredWheelchairs;
+    void retireWheelchair();
     double m_time = 0.0;
     ReferenceOutcome m_reference;
     osg::ref_ptr<osg::Group> m_root;

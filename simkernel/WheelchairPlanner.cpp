@@ -149,6 +149,7 @@ void WheelchairPlanner::SetScene(const SceneModel* scene)
 {
     if (scene == m_scene && m_mapValid) return;
     m_scene = scene;
+    if (m_busy.load()) return;   // a plan is being made on its own copies; the next one sees the scene
     m_mapValid = false;
     m_graphNodes.clear();
     m_graphEdges.clear();
@@ -431,10 +432,22 @@ void WheelchairPlanner::PrepareForSolving(double timeLimit)
     m_occupancy.clear();
     m_planningTime = 0.0;
     m_prepared = true;
+    m_stopRequested.store(false);
+    m_busy.store(true);
+}
+
+void WheelchairPlanner::CancelPreparation()
+{
+    m_prepared = false;
+    m_busy.store(false);
 }
 
 bool WheelchairPlanner::Solve(double timeLimit)
 {
+    struct BusyUntilReturn {
+        std::atomic<bool>& busy;
+        ~BusyUntilReturn() { busy.store(false); }
+    } busyUntilReturn{m_busy};
     const auto t0 = std::chrono::steady_clock::now();
     m_solution.clear();
     m_occupancy.clear();
@@ -442,6 +455,11 @@ bool WheelchairPlanner::Solve(double timeLimit)
     if (std::isfinite(timeLimit) && timeLimit > 0.0) m_timeLimit = timeLimit;
     if (!m_prepared) {
         m_status = eStatusNotPrepared;
+        return false;
+    }
+    if (m_stopRequested.load()) {
+        m_prepared = false;
+        m_status = eStatusStopped;
         return false;
     }
     m_prepared = false;
@@ -555,7 +573,9 @@ bool WheelchairPlanner::Solve(double timeLimit)
         planner->setProblemDefinition(pdef);
         planner->setup();
         const double remaining = std::max(0.05, m_timeLimit - elapsedSince(t0));
-        const ob::PlannerStatus result = planner->ob::Planner::solve(remaining);
+        const ob::PlannerStatus result = planner->solve(ob::plannerOrTerminationCondition(
+            ob::timedPlannerTerminationCondition(remaining),
+            ob::PlannerTerminationCondition([this] { return m_stopRequested.load(); })));
         m_planningTime = elapsedSince(t0);
 
         ob::PlannerData data(si);
@@ -580,7 +600,7 @@ bool WheelchairPlanner::Solve(double timeLimit)
             return true;
         }
         if (pdef->hasSolution()) m_closest = pdef->getSolutionDifference();
-        m_status = eStatusTimeout;
+        m_status = m_stopRequested.load() ? eStatusStopped : eStatusTimeout;
         return false;
     } catch (const std::exception& e) {
         SimLogError("0155", std::string("wheelchair planner: ") + e.what());
@@ -620,6 +640,7 @@ std::string WheelchairPlanner::ConvertStatusToString(int status) const
         return "The deviation limits need an estimated path, and the collision graph has no path from the start to "
                "the goal region.";
     case eStatusPlannerError: return "The planner stopped on an internal error.";
+    case eStatusStopped: return "Planning was stopped before its time limit: the wheelchair was removed or replaced.";
     default: std::snprintf(text, sizeof text, "Unknown planner status %d.", status); return text;
     }
 }

@@ -39,6 +39,7 @@ public:
         eStatusNotPrepared = 6,
         eStatusNoEstimatedPath = 7,
         eStatusPlannerError = 8,
+        eStatusStopped = 9,
         eStatusSolved = 256,
     };
     struct Pose { double x, y, heading; };
@@ -76,6 +77,11 @@ public:
     // Any thread, after PrepareForSolving: plans for at most timeLimit seconds
     // and sets the status (eStatusSolved with a solution). True when solved.
     bool Solve(double timeLimit);
+    // True from PrepareForSolving until Solve returns (or CancelPreparation).
+    bool IsBusy() const { return m_busy.load(); }
+    void CancelPreparation();
+    // Any thread: asks a running Solve to return now (status eStatusStopped).
+    void RequestStop() { m_stopRequested.store(true); }
     int GetStatus() const { return m_status.load(); }
     void SetStatus(int status) { m_status.store(status); }
     std::string ConvertStatusToString(int status) const;
@@ -139,6 +145,7 @@ private:
     double m_timeLimit = 60.0;
     double m_closest = 0.0;
     std::atomic<int> m_status{eStatusNone};
+    std::atomic<bool> m_busy{false}, m_stopRequested{false};
     double m_planningTime = 0.0;
     std::vector<double> m_solution;     // kStateSize numbers per state
     std::vector<float> m_occupancy;     // x, y of every explored state

@@ -304,6 +304,7 @@ void WheelchairPanel::slot_onClickedCompute()
         m_progressTimer->start(500);
     } else {
         m_planning.store(false);
+        planner->CancelPreparation();
         dialogs()->warning(this, tr("Motion Planning Warning!"),
                            tr("Could not start plannig thread. There is not enough memory.\nPlease restart the application."));
     }
@@ -314,18 +315,20 @@ bool WheelchairPanel::startPlannerThread()
     if (m_worker.joinable()) m_worker.join();
     try {
         // The limit is read here, on the GUI thread: the worker touches no widget.
-        m_worker = std::thread(&WheelchairPanel::workerMain, this, m_timeLimit->value());
+        // The planner is taken now: the panel may be given another wheelchair
+        // meanwhile, and a removed one stays alive until its planner returns.
+        m_worker = std::thread(&WheelchairPanel::workerMain, this, m_wheelchair->GetPlanner(), m_timeLimit->value());
     } catch (const std::system_error&) {
         return false;
     }
     return true;
 }
 
-void WheelchairPanel::workerMain(double timeLimit)
+void WheelchairPanel::workerMain(WheelchairPlanner* planner, double timeLimit)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     m_planning.store(true);
-    m_wheelchair->GetPlanner()->Solve(timeLimit);
+    planner->Solve(timeLimit);
     m_planning.store(false);
 }
 
@@ -356,6 +359,7 @@ void WheelchairPanel::slot_onFinishedPlannerThread()
         return;
     }
     WheelchairPlanner* planner = m_wheelchair->GetPlanner();
+    planner->CancelPreparation();   // nothing left pending once the worker is done
     planner->UpdateDrawings();
     if (planner->GetStatus() == WheelchairPlanner::eStatusSolved) {
         m_solutionGroup->setEnabled(true);

@@ -21,6 +21,7 @@ class QTableWidget;
 class QTimer;
 class ViewerDialogs;
 class WheelchairModel;
+class WheelchairPlanner;
 
 class WheelchairPanel : public ViewerDock {
     Q_OBJECT
@@ -64,7 +65,7 @@ protected:
     void setPlanningFlag(bool on) { m_planning.store(on); }
 
 private:
-    void workerMain(double timeLimit);
+    void workerMain(WheelchairPlanner* planner, double timeLimit);
     ViewerDialogs* dialogs() const;
     void setRunEnabled(bool on);
 

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -246,4 +248,26 @@ TEST(WheelchairPlanner, PlanStaysNearTheEstimatedPathWhenAsked)
         }
         EXPECT_LE(best, 0.8 + 1e-9) << i;
     }
+}
+
+TEST(WheelchairPlanner, RemovingTheChairWhilePlanningStopsThePlanSafely)
+{
+    // The planner runs on another thread, as the panel runs it; the chair is
+    // removed (and then replaced) meanwhile.
+    auto sim = kitchenWithDoor(70);
+    WheelchairPlanner* p = sim->GetWheelchairModel()->GetPlanner();
+    p->PrepareForSolving(30);
+    EXPECT_TRUE(p->IsBusy());
+    int status = -1;
+    std::thread worker([p, &status] {
+        p->Solve(30);
+        status = p->GetStatus();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sim->RemoveWheelchairModel();
+    EXPECT_EQ(sim->GetWheelchairModel(), nullptr);
+    worker.join();
+    EXPECT_EQ(status, WheelchairPlanner::eStatusStopped);
+    ASSERT_TRUE(sim->LoadWheelchairModel(simtest::data("WheelchairModels/ManualISO7176.xml")));
+    EXPECT_FALSE(sim->GetWheelchairModel()->GetPlanner()->IsBusy());
 }
