@@ -26,7 +26,7 @@ SimulationPanel::SimulationPanel(QWidget* parent) : ViewerDock(tr("Simulation"),
 
     m_options = new QGroupBox(tr("Simulation Options"), body);
     QGridLayout* grid = new QGridLayout(m_options);
-    grid->addWidget(new QLabel(tr("Simulation Type:"), m_options), 0, 0);
+    grid->addWidget(new QLabel(tr("Simulation Type:"), m_options), 0, 0, Qt::AlignTop);
     m_levels = new QButtonGroup(this);
     const char* const names[3] = {"level 0: Compare", "level 1: Kinematic", "level 2: Dynamic"};
     QVBoxLayout* radios = new QVBoxLayout;
@@ -41,6 +41,9 @@ SimulationPanel::SimulationPanel(QWidget* parent) : ViewerDock(tr("Simulation"),
     m_motionPlanning = new QCheckBox(tr("Enable motion planning"), m_options);
     m_motionPlanning->setChecked(false);
     grid->addWidget(m_motionPlanning, 1, 1);
+    // Labels and their choices side by side; spare width goes to the right.
+    grid->setColumnStretch(2, 1);
+    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(m_options);
 
     QGroupBox* tasksBox = new QGroupBox(tr("Simulation Tasks"), body);

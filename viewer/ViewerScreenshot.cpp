@@ -20,6 +20,8 @@
 ScreenshotRequest ScreenshotRequest::FromArguments(int argc, char** argv)
 {
     ScreenshotRequest r;
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--run")) r.run = true;
     for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--screenshot")) r.path = QString::fromLocal8Bit(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--config")) r.config = QString::fromLocal8Bit(argv[i + 1]);

@@ -2,6 +2,7 @@
 // window, the viewer and its frame stepper, then loads the command-line files.
 #include "BatchCommand.h"
 #include "MainWindow.h"
+#include "SimulationPanel.h"
 #include "Viewer.h"
 #include "ViewerCommandLine.h"
 #include "ViewerScreenshot.h"
@@ -36,6 +37,7 @@ static void printHelp()
         "  --config FILE    configuration (.OS3Dconfig), loaded before the files above\n"
         "  --screenshot PNG after --frames N frames (default 60) save the window and the screen, print the\n"
         "                   frame rate and quit\n"
+        "  --run            press \"Run Simulation\" once the files are loaded\n"
         "  --version, --help\n"
         "Without a window (no display needed):\n");
     PrintBatchUsage();
@@ -91,6 +93,8 @@ int main(int argc, char** argv)
 
     if (!shot.config.isEmpty()) viewer->OpenConfiguration(shot.config);
     ViewerCommandLine::Apply(*viewer, commandLine.Parse());
+    // The same as pressing the button, for demonstrations and screenshots.
+    if (shot.run) mainWindow.GetSimulationPanel()->slot_onPressRun();
 
     if (!shot.path.isEmpty()) ScheduleScreenshot(shot, &mainWindow, &stepper);
 

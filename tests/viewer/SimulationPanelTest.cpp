@@ -347,3 +347,49 @@ TEST_F(PanelFixture, FailedScenarioLoadIsNotReportedAsLoaded)
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of the panel after a failed run and of the compensation dialog at
+// the end of its walk, for a person to look at:
+//   test_viewer --gtest_also_run_disabled_tests --gtest_filter='LookAtIt.*'
+// writes /tmp/simulation_panel.png and /tmp/compensation_dialog.png.
+struct GrabbingDialogs : RecordingDialogs {
+    int exec(QDialog* dialog) override
+    {
+        dialog->resize(900, 620);
+        dialog->grab().save("/tmp/compensation_dialog.png");
+        return RecordingDialogs::exec(dialog);
+    }
+};
+
+TEST(LookAtIt, DISABLED_PanelAndCompensationDialog)
+{
+    resetCore();
+    dtlite::Window::EnableQtWidgets(true);
+    GrabbingDialogs dialogs;
+    dialogs.answers["Show Simulation Session Report?"] = false;
+    RecordingEyeDisplay display;
+    QTemporaryDir tmp;
+    std::unique_ptr<MainWindow> window(new MainWindow);
+    window->SetDialogs(&dialogs);
+    osg::ref_ptr<Viewer> viewer = new Viewer(window.get(), &display);
+    viewer->SetDialogs(&dialogs);
+    viewer->SetPauses(false);
+    viewer->SetReportFolder(tmp.filePath("reports").toStdString());
+    window->SetViewer(viewer.get());
+    window->resize(1250, 900);
+    ASSERT_TRUE(viewer->OpenConfiguration(kLimited));
+    window->GetSimulationPanel()->GetRunButton()->click();
+    TaskManager* tasks = viewer->GetSimulation()->GetTaskManager();
+    for (int frame = 0; frame < 20000 && tasks->GetRunState() == TaskManager::eRunning; ++frame)
+        viewer->PreFrame(1.0 / 60.0);
+    window->GetSimulationPanel()->resize(1250, 480);
+    window->GetSimulationPanel()->grab().save("/tmp/simulation_panel.png");
+    EXPECT_TRUE(dialogs.log.contains("exec|GuiModalityCompensationDialog"));
+    window.reset();
+    viewer = nullptr;
+    resetCore();
+}
+
+}  // namespace
