@@ -58,6 +58,15 @@ SUITE_SANITIZER_HOOK const char* __lsan_default_suppressions()
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#ifndef SUITE_TEST_GL
+    // With a display present the offscreen platform opens a GLX context for
+    // the shared OpenGL context, and in binaries that also link the GL
+    // dispatch library (the viewer's) the Mesa vendor library is unloaded at
+    // exit with a few bytes still held: LeakSanitizer then reports them from
+    // an unknown module that no suppression can name. Only the GL binaries
+    // need a context; the others run the same without one.
+    if (!std::getenv("QT_QPA_OFFSCREEN_NO_GLX")) setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 1);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no application object (and no display).
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
