@@ -1,9 +1,10 @@
 #pragma once
 
 // The recorded run of one user: per joint a statistics series, sampled once per
-// step from the human model.
+// step from the human model, and how each action task of the run ended.
 #include "DataJointStatsSeries.h"
 #include "SimMath.h"
+#include "TaskOutcome.h"
 
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     bool IsAverage() const { return m_average; }
     void SetAverage(bool a) { m_average = a; }
 
+    const std::vector<TaskOutcome>& GetTaskOutcomes() const { return m_tasks; }
+    void SetTaskOutcomes(const std::vector<TaskOutcome>& tasks) { m_tasks = tasks; }
+
 private:
     std::string m_name;
     std::vector<std::string> m_jointNames;
@@ -47,4 +51,5 @@ private:
     double m_firstTime = 0.0;
     double m_duration = 0.0;
     bool m_average = false;
+    std::vector<TaskOutcome> m_tasks;
 };

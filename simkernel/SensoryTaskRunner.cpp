@@ -35,6 +35,38 @@ const char* kindWord(SensoryInterface::Kind k)
     }
 }
 
+// Closer than this (0.6 arcminutes) an eye fixates the point.
+const double kFixationRad = SimMath::ToRad(0.01);
+
+// Each eye turns on its own towards the point, as far as its range allows; the
+// worst eye's remaining angle (radians) is returned. The neck chain aims only
+// the right eye, the left one copying it, and a label seen a degree off the
+// fovea would already be read with a third less acuity. Saccades are fast next
+// to the head, so the eyes get there within the step.
+double fixate(const HumanSkeleton& skel, const Vec3& rootPos, const SimMath::Mat3& rootRot, std::vector<double>& q,
+              IKSolver& ik, const Vec3& point)
+{
+    double worst = 0.0;
+    for (const char* name : {"LeftEye_joint", "RightEye_joint"}) {
+        const int eye = skel.FindJoint(name);
+        if (eye < 0) continue;
+        ik.SetChain(skel, eye, eye);
+        double best = ik.Error(skel, rootPos, rootRot, q, IKSolver::eGoalGaze, Vec3(), point);
+        for (int i = 0; i < 40 && best > 1e-5; ++i) {
+            const std::vector<double> before = q;
+            const IKSolver::StepResult r =
+                ik.Step(skel, rootPos, rootRot, q, IKSolver::eGoalGaze, Vec3(), point, SimMath::ToRad(20.0), 1e-3);
+            if (!(r.error < best - 1e-7)) {
+                if (r.error > best) q = before;
+                break;
+            }
+            best = r.error;
+        }
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
 }  // namespace
 
 const char* SensoryTaskRunner::SenseOf(Task::Type type)
@@ -119,7 +151,10 @@ SensoryTaskRunner::StepResult SensoryTaskRunner::Step(Task& task, HumanModel& hu
     human.ApplyConfiguration();
 
     const double tolerance = SimMath::ToRad(task.GetParamDouble("tolerance", 1.0));
-    bool settled = r.error <= tolerance;
+    // The head keeps turning while an eye at the end of its range cannot fixate.
+    std::vector<double> fixated = q;
+    const double offFovea = fixate(skel, Vec3(base.x(), base.y(), base.z()), rootRot, fixated, ik, look);
+    bool settled = r.error <= tolerance && offFovea <= kFixationRad;
     if (!settled) {
         if (r.error < task.m_bestError - SimMath::ToRad(0.05)) {
             task.m_bestError = r.error;
@@ -130,6 +165,8 @@ SensoryTaskRunner::StepResult SensoryTaskRunner::Step(Task& task, HumanModel& hu
         settled = task.m_stallSteps >= motion.stallLimit || motion.elapsed >= motion.timeLimit;
     }
     if (!settled) return out;
+    q = fixated;
+    human.ApplyConfiguration();
 
     const SensoryGeometry geometry = SensoryGeometry::FromHuman(human);
     out.finished = true;

@@ -4,9 +4,11 @@
 // A "Hear" task is judged at once. For "Read" and "Distinguish" the avatar
 // first turns its neck and eyes towards the target (the midpoint of the two
 // lights) with the same gaze inverse kinematics as "LookAt", within its joint
-// limits, until the gaze is within the task's "tolerance" (degrees, default 1),
-// stops improving, or the time limit is up; the task is then judged from the
-// posture reached, so a user who cannot turn far enough reads off-axis.
+// limits, until the gaze is within the task's "tolerance" (degrees, default 1)
+// and each eye, turned on its own within its range, fixates the point to 0.01
+// degrees; or until the gaze stops improving or the time limit is up. The task
+// is judged from the posture reached with the eyes fixating as well as they
+// can, so a user who cannot turn far enough reads off-axis.
 #include "SensoryProfile.h"
 #include "Task.h"
 #include "simkernel_global.h"

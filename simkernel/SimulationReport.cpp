@@ -1,6 +1,7 @@
 #include "SimulationReport.h"
 
 #include "SimKernelObject.h"
+#include "Task.h"
 #include "XmlTree.h"
 
 #include <QDir>
@@ -114,6 +115,22 @@ bool SimulationReport::SaveToXmlFile(const std::string& path) const
             if (!samples.isEmpty()) w.writeCharacters(samples + "\n");
             w.writeEndElement();
         }
+        const std::vector<TaskOutcome>& tasks = u->GetTaskOutcomes();
+        if (!tasks.empty()) {
+            w.writeStartElement("Tasks");
+            w.writeAttribute("succeeded", QString::number(TaskOutcome::Count(tasks, Task::eSucceeded)));
+            w.writeAttribute("failed", QString::number(TaskOutcome::Count(tasks, Task::eFailed)));
+            for (const TaskOutcome& t : tasks) {
+                w.writeStartElement("Task");
+                w.writeAttribute("id", QString::fromStdString(t.id));
+                w.writeAttribute("type", QString::fromStdString(t.type));
+                w.writeAttribute("sense", QString::fromStdString(t.sense));
+                w.writeAttribute("state", TaskOutcome::StateWord(t.state));
+                if (!t.feedback.empty()) w.writeCharacters(QString::fromStdString(t.feedback));
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
         w.writeEndElement();
     }
     w.writeEndElement();
@@ -200,6 +217,36 @@ bool SimulationReport::LoadFromXmlString(const std::string& data)
             }
             for (int c = 0; c < 7; ++c) s->SetStat(c, v[static_cast<size_t>(c)]);
             s->SetFinalized(true);
+        }
+        const auto taskLists = u->childrenNamed("Tasks");
+        if (taskLists.size() > 1) return fail("user \"" + name + "\" has more than one task list");
+        if (!taskLists.empty()) {
+            std::vector<TaskOutcome> tasks;
+            for (const XmlTree::Element* t : taskLists[0]->childrenNamed("Task")) {
+                TaskOutcome o;
+                o.id = t->attr("id");
+                o.type = t->attr("type");
+                o.sense = t->attr("sense");
+                Task::Type type;
+                if (o.id.empty()) return fail("a task of \"" + name + "\" has no id");
+                if (!Task::StrToType(o.type, type) || type == Task::eSequence)
+                    return fail("task \"" + o.id + "\" of \"" + name + "\" has no action type");
+                if (!TaskOutcome::IsSense(o.sense))
+                    return fail("task \"" + o.id + "\" of \"" + name + "\" names no sense (motor, vision or hearing)");
+                if (!TaskOutcome::StateFromWord(t->attr("state"), o.state))
+                    return fail("task \"" + o.id + "\" of \"" + name + "\" has no state (succeeded, failed or not run)");
+                o.feedback = t->text;
+                tasks.push_back(o);
+            }
+            // The counts are written for readers of the file; they must agree with the tasks.
+            for (const char* key : {"succeeded", "failed"}) {
+                const XmlTree::Element* list = taskLists[0];
+                double n = 0.0;
+                const int state = std::string(key) == "succeeded" ? Task::eSucceeded : Task::eFailed;
+                if (list->has(key) && (!list->number(key, n) || n != TaskOutcome::Count(tasks, state)))
+                    return fail(std::string("the ") + key + " count of \"" + name + "\" does not match its tasks");
+            }
+            stats->SetTaskOutcomes(tasks);
         }
         users.push_back(std::move(stats));
     }

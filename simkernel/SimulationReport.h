@@ -1,7 +1,10 @@
 #pragma once
 
 // The session report: a name and the statistics of one or more users, with an
-// "Average" user computed from the others; saved and loaded as XML.
+// "Average" user computed from the others; saved and loaded as XML. A user's
+// element holds its joints and a "Tasks" element with the number of action
+// tasks that succeeded and failed and one "Task" per action task (id, type,
+// sense, state and the feedback sentence as text).
 #include "DataUserStats.h"
 
 #include <memory>

@@ -34,6 +34,10 @@ public:
 
     int GetState() const { return m_state; }
     void SetState(int s) { m_state = s; }
+    // The sentence the task ended with (why it failed, or what it achieved);
+    // empty while it has not ended.
+    const std::string& GetFeedback() const { return m_feedback; }
+    void SetFeedback(const std::string& text) { m_feedback = text; }
     static const char* StateToStr(int state);
     static const char* TypeToStr(Type t);
     static bool StrToType(const std::string& s, Type& out);
@@ -67,5 +71,6 @@ private:
     Task* m_parentTask = nullptr;
     std::vector<Task*> m_subTasks;
     int m_state = eNotStarted;
+    std::string m_feedback;
     std::map<std::string, std::string> m_params;
 };

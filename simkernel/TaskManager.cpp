@@ -340,7 +340,10 @@ void TaskManager::SetRunState(int state)
     if (state < eIdle || state > eFailed) return;
     if (state == eRunning && m_runState != eRunning) {
         // A new run starts from fresh task states.
-        for (auto& t : m_tasks) t->SetState(Task::eNotStarted);
+        for (auto& t : m_tasks) {
+            t->SetState(Task::eNotStarted);
+            t->SetFeedback(std::string());
+        }
         m_started = false;
         m_feedback.clear();
         m_current = nullptr;
@@ -383,7 +386,10 @@ void TaskManager::SetInitialConfiguration(const DataConfiguration& config) { m_i
 
 void TaskManager::Reset()
 {
-    for (auto& t : m_tasks) t->SetState(Task::eNotStarted);
+    for (auto& t : m_tasks) {
+        t->SetState(Task::eNotStarted);
+        t->SetFeedback(std::string());
+    }
     m_runState = eIdle;
     m_started = false;
     m_current = nullptr;
@@ -410,6 +416,7 @@ Task* TaskManager::nextLeaf(Task* after)
 void TaskManager::startTask(Task* t, HumanModel* human, double now)
 {
     t->SetState(Task::eRunning);
+    t->SetFeedback(std::string());
     t->m_startTime = now;
     t->m_bestError = 1e300;
     t->m_stallSteps = 0;
@@ -427,6 +434,7 @@ void TaskManager::startTask(Task* t, HumanModel* human, double now)
 void TaskManager::finishTask(Task* t, int state, const std::string& why)
 {
     t->SetState(state);
+    t->SetFeedback(why);
     // The feedback explains failures; successes are summed up at the end.
     if (state == Task::eFailed && !why.empty()) m_feedback += why;
 

@@ -4,6 +4,7 @@
 // wrap it without copying: cv::Mat(height, width, CV_8UC3, data()) (RGB order).
 #include "simkernel_global.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -31,6 +31,18 @@ bool readable(const QString& path, const char* what, std::string& error)
     return false;
 }
 
+// True while the run is on and a child of the sequence has still to end.
+bool waitsForChild(const Task& sequence, const TaskManager& tasks)
+{
+    if (tasks.GetRunState() != TaskManager::eRunning) return false;
+    for (const Task* c : sequence.GetSubTasks()) {
+        if (c->GetType() == Task::eSequence ? waitsForChild(*c, tasks)
+                                            : c->GetState() != Task::eSucceeded && c->GetState() != Task::eFailed)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool BatchRunOptions::Parse(const QStringList& args, std::string& error)
@@ -140,7 +152,7 @@ BatchRunResult BatchRun::Run(Simulation* sim, const BatchRunOptions& o, double m
     ApplySettings(o);
 
     std::unique_ptr<SimulationReport> report(SessionReportFiles::Create(sim));
-    std::vector<int> states(static_cast<size_t>(tasks->GetNumTasks()), Task::eNotStarted);
+    std::vector<int> states(static_cast<size_t>(tasks->GetNumTasks()), -1);   // the end last reported, -1 none
     tasks->SetRunState(TaskManager::eRunning);
     while (tasks->GetRunState() == TaskManager::eRunning && sim->GetTime() < maxSeconds) {
         sim->Update();
@@ -152,20 +164,50 @@ BatchRunResult BatchRun::Run(Simulation* sim, const BatchRunOptions& o, double m
         for (int i = tasks->GetNumTasks() - 1; i >= 0; --i) {
             const Task* t = tasks->GetTaskAt(i);
             const int now = t->GetState();
-            if (now != states[static_cast<size_t>(i)] && (now == Task::eSucceeded || now == Task::eFailed)) {
+            // A sequence whose failed child a rule skipped runs on: it has
+            // ended only once it is no longer waiting for a child.
+            const bool ended = (now == Task::eSucceeded || now == Task::eFailed) &&
+                               (t->GetType() != Task::eSequence || !waitsForChild(*t, *tasks));
+            const int seen = ended ? now : -1;
+            if (seen != states[static_cast<size_t>(i)] && ended) {
                 char time[32];
                 std::snprintf(time, sizeof time, "%7.2f s", sim->GetTime());
-                result.taskLines.push_back(std::string(time) + "  " + t->GetTypeStr() + " '" + t->GetId() +
-                                           "': " + Task::StateToStr(now));
+                std::string line = std::string(time) + "  " + t->GetTypeStr() + " '" + t->GetId() + "': " + Task::StateToStr(now);
+                std::string why = t->GetFeedback();
+                while (!why.empty() && why.back() == '\n') why.pop_back();
+                // Several sentences (a sequence's children) would only repeat the lines before.
+                if (!why.empty() && why.find('\n') == std::string::npos && t->GetType() != Task::eSequence)
+                    line += " - " + why;
+                result.taskLines.push_back(line);
             }
-            states[static_cast<size_t>(i)] = now;
+            states[static_cast<size_t>(i)] = seen;
         }
     }
     result.runState = tasks->GetRunState();
     result.time = sim->GetTime();
     result.feedback = SessionReportFiles::EndFeedback(tasks, result.runState);
+    result.outcomes = TaskOutcome::FromTasks(*tasks);
+    if (report) SessionReportFiles::RecordTaskOutcomes(*report, tasks);
     if (report) result.reportPath = SessionReportFiles::Save(*report, toStd(o.reportDir));
     return result;
+}
+
+std::string BatchRunCountLine(const std::vector<TaskOutcome>& outcomes)
+{
+    std::string line = "Tasks: " + std::to_string(TaskOutcome::Count(outcomes, Task::eSucceeded)) + " succeeded, " +
+                       std::to_string(TaskOutcome::Count(outcomes, Task::eFailed)) + " failed";
+    const int notRun = TaskOutcome::Count(outcomes, Task::eNotStarted);
+    if (notRun) line += ", " + std::to_string(notRun) + " not run";
+    std::string senses;
+    for (const char* sense : {"motor", "vision", "hearing"}) {
+        int all = 0;
+        for (const TaskOutcome& o : outcomes) all += o.sense == sense ? 1 : 0;
+        if (!all) continue;
+        senses += std::string(senses.empty() ? "" : ", ") + sense + " " +
+                  std::to_string(TaskOutcome::Count(outcomes, Task::eSucceeded, sense)) + " of " + std::to_string(all);
+    }
+    if (!senses.empty()) line += " (" + senses + " succeeded)";
+    return line + ".";
 }
 
 int BatchRunCommand(const QStringList& args)
@@ -186,6 +228,7 @@ int BatchRunCommand(const QStringList& args)
     std::printf("%s\n", SimKernelObject::GetParamsString().c_str());
     const BatchRunResult r = BatchRun::Run(sim, options);
     for (const std::string& line : r.taskLines) std::printf("%s\n", line.c_str());
+    std::printf("%s\n", BatchRunCountLine(r.outcomes).c_str());
     std::string feedback = r.feedback;
     while (!feedback.empty() && feedback.back() == '\n') feedback.pop_back();
     int status = 1;

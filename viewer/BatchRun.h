@@ -4,6 +4,8 @@
 // scenario to its end at the chosen level, and writes the session report.
 #include <QString>
 
+#include "TaskOutcome.h"
+
 #include <string>
 #include <vector>
 
@@ -23,7 +25,8 @@ struct BatchRunOptions {
 struct BatchRunResult {
     int runState = 0;            // 2 succeeded, 3 failed (0/1: the run never ended)
     std::string feedback;
-    std::vector<std::string> taskLines;  // one per task end, in order
+    std::vector<std::string> taskLines;  // one per task end, in order, with the task's feedback
+    std::vector<TaskOutcome> outcomes;   // every action task at the end of the run
     std::string reportPath;      // empty when no report was written
     double time = 0.0;           // simulated seconds
 };
@@ -38,6 +41,10 @@ public:
     // Runs the loaded scenario from its start until it ends (or the time cap).
     static BatchRunResult Run(Simulation* simulation, const BatchRunOptions& options, double maxSeconds = 3600.0);
 };
+
+// "Tasks: 4 succeeded, 1 failed (motor 0 of 0, vision 3 of 4, hearing 1 of 1
+// succeeded)."; senses without tasks left out.
+std::string BatchRunCountLine(const std::vector<TaskOutcome>& outcomes);
 
 // The row's entry point: prints the lines and returns the exit status.
 int BatchRunCommand(const QStringList& args);

@@ -8,6 +8,7 @@
 #include "SimulationReport.h"
 #include "Task.h"
 #include "TaskManager.h"
+#include "TaskOutcome.h"
 
 #include <QDir>
 #include <QString>
@@ -40,6 +41,12 @@ SimulationReport* SessionReportFiles::Create(const Simulation* simulation)
     SimulationReport* report = new SimulationReport(reportName);
     report->AddUserStats(new DataUserStats(userName, std::vector<std::string>(std::begin(kJoints), std::end(kJoints))));
     return report;
+}
+
+void SessionReportFiles::RecordTaskOutcomes(SimulationReport& report, const TaskManager* tasks)
+{
+    if (!tasks || report.GetNumUsers() < 1) return;
+    report.GetUserStats(0)->SetTaskOutcomes(TaskOutcome::FromTasks(*tasks));
 }
 
 std::string SessionReportFiles::Save(SimulationReport& report, const std::string& folder)

@@ -18,6 +18,8 @@ public:
     // folder and extension>" with one user of the fifteen joints; null unless
     // the simulation has a human, a scene and a scenario.
     static SimulationReport* Create(const Simulation* simulation);
+    // Puts how each action task of the run ended into the report's user.
+    static void RecordTaskOutcomes(SimulationReport& report, const TaskManager* tasks);
     // Finalizes and writes "<folder>/<report name>.xml" (separators in the
     // name replaced); the folder is made when missing. Empty when not written.
     static std::string Save(SimulationReport& report, const std::string& folder = "SimulationReports");

@@ -531,6 +531,7 @@ void Viewer::StartSessionReport() { m_sessionReport.reset(SessionReportFiles::Cr
 void Viewer::HandleEndOfRun(int state)
 {
     if (m_sessionReport) {
+        SessionReportFiles::RecordTaskOutcomes(*m_sessionReport, m_simulation ? m_simulation->GetTaskManager() : nullptr);
         const std::string path = SessionReportFiles::Save(*m_sessionReport, m_reportFolder);
         if (path.empty())
             std::printf("Could not save the simulation session report \"%s\" under \"%s\".\n",

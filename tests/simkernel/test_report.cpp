@@ -7,7 +7,11 @@
 #include "DataUserStats.h"
 #include "HumanModel.h"
 #include "SimulationReport.h"
+#include "Task.h"
+#include "TaskManager.h"
+#include "TaskOutcome.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -126,6 +130,102 @@ TEST(Report, SaveLoadRoundTripAndCopies)
     EXPECT_NE(deep.GetUserStats(0), r.GetUserStats(0));
     EXPECT_EQ(shallow.GetNumUsers(), 0);
     EXPECT_EQ(shallow.GetName(), r.GetName());
+}
+
+
+// A run of three tasks, one of each sense, with the feedback it ended with.
+std::vector<TaskOutcome> threeOutcomes()
+{
+    TaskOutcome reach{"ReachShelf", "Reach", "motor", Task::eSucceeded, "Right hand reached 'Shelf'."};
+    TaskOutcome read{"ReadLabel", "Read", "vision", Task::eFailed,
+                     "Cannot read 'Mode label' (3 mm text at 1 m): needs acuity 0.50, user has 0.40."};
+    TaskOutcome hear{"HearBeep", "Hear", "hearing", Task::eNotStarted, ""};
+    return {reach, read, hear};
+}
+
+TEST(Report, TaskOutcomesOfEverySenseAreSavedAndCounted)
+{
+    SimulationReport r("run");
+    DataUserStats* user = new DataUserStats("Kitchen + User", {"RightElbow_joint"});
+    user->SetTaskOutcomes(threeOutcomes());
+    r.AddUserStats(user);
+    EXPECT_TRUE(r.ComputeAverage());
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/r.xml";
+    ASSERT_TRUE(r.SaveToXmlFile(path));
+
+    // The counts are in the file for other readers: one success, one failure.
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::string xml = f.readAll().toStdString();
+    EXPECT_NE(xml.find("<Tasks succeeded=\"1\" failed=\"1\">"), std::string::npos) << xml;
+
+    SimulationReport back("loaded");
+    ASSERT_TRUE(back.LoadFromXmlFile(path));
+    ASSERT_EQ(back.GetNumUsers(), 2);
+    const std::vector<TaskOutcome>& t = back.GetUserStats(0)->GetTaskOutcomes();
+    const std::vector<TaskOutcome> want = threeOutcomes();
+    ASSERT_EQ(t.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(t[i].id, want[i].id);
+        EXPECT_EQ(t[i].type, want[i].type);
+        EXPECT_EQ(t[i].sense, want[i].sense);
+        EXPECT_EQ(t[i].state, want[i].state);
+        EXPECT_EQ(t[i].feedback, want[i].feedback);
+    }
+    EXPECT_TRUE(back.GetUserStats(1)->GetTaskOutcomes().empty());   // the average ran no tasks
+    EXPECT_EQ(TaskOutcome::Count(t, Task::eFailed, "vision"), 1);
+    EXPECT_EQ(TaskOutcome::Count(t, Task::eFailed, "motor"), 0);
+    EXPECT_EQ(TaskOutcome::Count(t, Task::eNotStarted), 1);
+}
+
+TEST(Report, TaskListsFromDiskAreChecked)
+{
+    const std::string head = "<SimulationReport name='r'><User name='u'>";
+    const std::string tail = "</User></SimulationReport>";
+    struct {
+        const char* tasks;
+        bool loads;
+    } cases[] = {
+        {"", true},   // reports written before outcomes were recorded
+        {"<Tasks succeeded='1' failed='0'><Task id='R' type='Read' sense='vision' state='succeeded'>Read it.</Task></Tasks>", true},
+        {"<Tasks><Task id='H' type='Hear' sense='hearing' state='not run'/></Tasks>", true},
+        {"<Tasks succeeded='2'><Task id='R' type='Read' sense='vision' state='succeeded'/></Tasks>", false},
+        {"<Tasks failed='x'><Task id='R' type='Read' sense='vision' state='failed'/></Tasks>", false},
+        {"<Tasks><Task id='R' type='Read' sense='smell' state='failed'/></Tasks>", false},
+        {"<Tasks><Task id='R' type='Read' sense='vision' state='maybe'/></Tasks>", false},
+        {"<Tasks><Task id='R' type='Fly' sense='motor' state='failed'/></Tasks>", false},
+        {"<Tasks><Task id='S' type='Sequence' sense='motor' state='failed'/></Tasks>", false},
+        {"<Tasks><Task type='Read' sense='vision' state='failed'/></Tasks>", false},
+        {"<Tasks/><Tasks/>", false},
+    };
+    for (const auto& c : cases) {
+        SimulationReport r("x");
+        EXPECT_EQ(r.LoadFromXmlString(head + c.tasks + tail), c.loads) << c.tasks;
+    }
+}
+
+TEST(Report, OutcomesOfARunNameEachActionTaskWithItsSense)
+{
+    TaskManager tm;
+    ASSERT_TRUE(tm.LoadScenarioFromString(
+        "<Scenario name='s'><Task id='All' type='Sequence'>"
+        "<Task id='Reach' type='Reach' target='P'/><Task id='Read' type='Read' target='L'/>"
+        "<Task id='Tell' type='Distinguish' target='A' other='B'/><Task id='Hear' type='Hear' target='S'/>"
+        "</Task></Scenario>"));
+    tm.GetTask("Reach")->SetState(Task::eSucceeded);
+    tm.GetTask("Read")->SetState(Task::eFailed);
+    tm.GetTask("Read")->SetFeedback("Cannot read 'L'.\n");
+    tm.GetTask("Tell")->SetState(Task::eRunning);   // cut short: it never ended
+    const std::vector<TaskOutcome> o = TaskOutcome::FromTasks(tm);
+    ASSERT_EQ(o.size(), 4u);   // the sequence is no action
+    const char* senses[4] = {"motor", "vision", "vision", "hearing"};
+    const int states[4] = {Task::eSucceeded, Task::eFailed, Task::eNotStarted, Task::eNotStarted};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(o[i].sense, senses[i]) << o[i].id;
+        EXPECT_EQ(o[i].state, states[i]) << o[i].id;
+    }
+    EXPECT_EQ(o[1].feedback, "Cannot read 'L'.");   // one sentence, without its line break
 }
 
 }  // namespace

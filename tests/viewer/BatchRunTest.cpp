@@ -8,6 +8,8 @@
 #include "CSimKernelLibrary.h"
 #include "SimKernelObject.h"
 #include "Simulation.h"
+#include "SimulationReport.h"
+#include "Task.h"
 #include "TaskManager.h"
 
 #include "TestSupport.h"
@@ -146,6 +148,98 @@ TEST_F(BatchFixture, UnwritableReportFolderIsNotASuccess)
     const QString file = tmp.filePath("plainfile");
     testsupport::writeFile(file.toStdString(), "x");
     EXPECT_EQ(RunBatchCommand({"run", "--config", kNormal, "--report-dir", file + "/sub"}), 1);
+}
+
+// The oven kitchen run headless: each demo user stopped by the sense the
+// user model weakens, in plain words, and the tasks counted per sense like a
+// reach. The acuity a user "has" is the better eye's value of the user model
+// file (the cataract user: 0.30 left, 0.40 right), read straight at the label.
+struct OvenCase {
+    const char* user;
+    int runState;
+    const char* failedLine;   // the line of the failed task ("" none)
+    const char* counts;
+};
+
+class SensoryDemo : public BatchFixture, public ::testing::WithParamInterface<OvenCase> {};
+
+TEST_P(SensoryDemo, OutcomeFeedbackAndCounts)
+{
+    const OvenCase& c = GetParam();
+    BatchRunOptions o;
+    std::string error;
+    const QString config = QString("Data/OrvSim-3D Configurations/Oven%1.OS3Dconfig").arg(c.user);
+    ASSERT_TRUE(o.Parse({"--config", config, "--report-dir", tmp.filePath("out")}, error)) << error;
+    CSimKernelLibrary::Instance()->Initialize(false);
+    Simulation* sim = CSimKernelLibrary::Instance()->GetSimulation();
+    ASSERT_TRUE(BatchRun::Load(sim, o, error)) << error;
+    const BatchRunResult r = BatchRun::Run(sim, o);
+    std::string all;
+    for (const std::string& l : r.taskLines) all += l + "\n";
+    SCOPED_TRACE(all + r.feedback);
+    EXPECT_EQ(r.runState, c.runState);
+    // Five tasks and the sequence around them, each end told once.
+    EXPECT_EQ(r.taskLines.size(), 6u);
+    EXPECT_NE(r.taskLines.back().find("Sequence 'UseOven': "), std::string::npos);
+    int failedLines = 0;
+    for (const std::string& l : r.taskLines) failedLines += l.find("': Failed - ") != std::string::npos ? 1 : 0;
+    if (*c.failedLine) {
+        EXPECT_NE(all.find(c.failedLine), std::string::npos);
+        // The end text explains the failure with the same sentence.
+        const std::string sentence = std::string(c.failedLine).substr(std::string(c.failedLine).find(" - ") + 3);
+        EXPECT_NE(r.feedback.find(sentence), std::string::npos);
+        EXPECT_EQ(failedLines, 1);
+    } else {
+        EXPECT_EQ(failedLines, 0);
+        EXPECT_NE(r.feedback.find("5 of 5 tasks succeeded"), std::string::npos);
+    }
+    EXPECT_EQ(BatchRunCountLine(r.outcomes), c.counts);
+
+    // The session report counts the same outcomes.
+    ASSERT_FALSE(r.reportPath.empty());
+    SimulationReport report("loaded");
+    ASSERT_TRUE(report.LoadFromXmlFile(r.reportPath));
+    ASSERT_GE(report.GetNumUsers(), 1);
+    const std::vector<TaskOutcome>& saved = report.GetUserStats(0)->GetTaskOutcomes();
+    ASSERT_EQ(saved.size(), 5u);
+    EXPECT_EQ(TaskOutcome::Count(saved, Task::eFailed), *c.failedLine ? 1 : 0);
+    for (const TaskOutcome& t : saved) EXPECT_FALSE(t.feedback.empty()) << t.id;
+}
+
+const int kOk = TaskManager::eSucceeded, kFail = TaskManager::eFailed;
+INSTANTIATE_TEST_SUITE_P(
+    Users, SensoryDemo,
+    ::testing::Values(
+        OvenCase{"NormalUser", kOk, "", "Tasks: 5 succeeded, 0 failed (vision 4 of 4, hearing 1 of 1 succeeded)."},
+        OvenCase{"CataractUser", kOk,
+                 "Read 'ReadModeLabel': Failed - Cannot read 'Mode label' (3 mm text at 1 m): needs acuity 0.50, user has 0.40.",
+                 "Tasks: 4 succeeded, 1 failed (vision 3 of 4, hearing 1 of 1 succeeded)."},
+        OvenCase{"GlaucomaUser", kOk,
+                 "Read 'ReadTimerLabel': Failed - Cannot read 'Timer label' (contrast 4.7 %): needs contrast 6.3 % for this user.",
+                 "Tasks: 4 succeeded, 1 failed (vision 3 of 4, hearing 1 of 1 succeeded)."},
+        // The beep is the last task and no rule skips it: the run fails.
+        OvenCase{"PresbycusisUser", kFail,
+                 "Hear 'HearTimer': Failed - Cannot hear 'Timer beep' (4 kHz, 55 dB SPL at the ear): threshold 61 dB SPL.",
+                 "Tasks: 4 succeeded, 1 failed (vision 4 of 4, hearing 0 of 1 succeeded)."},
+        OvenCase{"ProtanopeUser", kOk,
+                 "Distinguish 'TellLights': Failed - Cannot tell 'Power LED' from 'Standby LED' apart (simulated colour difference 8.9, needs 10).",
+                 "Tasks: 4 succeeded, 1 failed (vision 3 of 4, hearing 1 of 1 succeeded)."}),
+    [](const ::testing::TestParamInfo<OvenCase>& i) { return std::string(i.param.user); });
+
+TEST(BatchCounts, EverySenseThatHasTasksIsCounted)
+{
+    const std::vector<TaskOutcome> none;
+    EXPECT_EQ(BatchRunCountLine(none), "Tasks: 0 succeeded, 0 failed.");
+    std::vector<TaskOutcome> o(4);
+    o[0].sense = "motor";
+    o[0].state = Task::eSucceeded;
+    o[1].sense = "motor";
+    o[1].state = Task::eFailed;
+    o[2].sense = "hearing";
+    o[2].state = Task::eFailed;
+    o[3].sense = "vision";
+    o[3].state = Task::eNotStarted;
+    EXPECT_EQ(BatchRunCountLine(o), "Tasks: 1 succeeded, 2 failed, 1 not run (motor 1 of 2, vision 0 of 1, hearing 0 of 1 succeeded).");
 }
 
 }  // namespace
