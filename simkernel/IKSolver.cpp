@@ -216,7 +216,8 @@ IKSolver::StepResult IKSolver::Step(const HumanSkeleton& skel, const Vec3& rootP
                 for (size_t i = 0; i < 2; ++i) {
                     Column col;
                     col.a = k + i;
-                    col.weight = w;
+                    // Turning the gaze, the head tilts sideways least of all.
+                    col.weight = c.neck && goal == eGoalGaze && i == 1 ? 0.1 * w : w;
                     col.j = J[k + i];
                     cols.push_back(col);
                 }

@@ -56,10 +56,35 @@ INSTANTIATE_TEST_SUITE_P(
     Users, OvenScenario,
     ::testing::Values(OvenCase{"NormalUser", {S, S, S, S, S}, "Scenario 'Use the oven' completed: 5 of 5 tasks succeeded"},
                       OvenCase{"GlaucomaUser", {S, S, F, S, S}, "Cannot read 'Timer label' (contrast 4.7 %): needs contrast 6.3 % for this user."},
-                      OvenCase{"CataractUser", {S, F, S, S, S}, "Cannot read 'Mode label' (3 mm text at 1 m): needs acuity 0.50, user has 0.40."},
+                      OvenCase{"CataractUser", {S, F, S, S, S}, "Cannot read 'Mode label' (3 mm text at 1.1 m): needs acuity 0.52, user has 0.40."},
                       OvenCase{"PresbycusisUser", {S, S, S, S, F}, "Cannot hear 'Timer beep' (4 kHz, "},
                       OvenCase{"ProtanopeUser", {S, S, S, F, S}, "Cannot tell 'Power LED' from 'Standby LED' apart (simulated colour difference "}),
     [](const ::testing::TestParamInfo<OvenCase>& i) { return std::string(i.param.user); });
+
+// Turning to the panel, the head hardly tilts sideways: each eye's up axis
+// stays near the vertical plane through its line of sight. It was 60 degrees
+// off when the neck's lateral flexion aimed the gaze; what is left (about 20
+// degrees here) comes from the neck's flexion followed by its rotation.
+TEST(OvenScenarioPose, EyesLookAtThePanelWithoutRollingTheHead)
+{
+    Simulation sim;
+    runOven("CataractUser", sim);
+    const HumanModel* human = sim.GetHumanModel();
+    ASSERT_NE(human, nullptr);
+    for (const char* name : {"LeftEye_joint", "RightEye_joint"}) {
+        const int j = human->GetSkeleton().FindJoint(name);
+        ASSERT_GE(j, 0);
+        const SimMath::Mat3 r = human->GetJointRotation(j);
+        const SimMath::Vec3 forward = r * SimMath::Vec3(0, 1, 0), up = r * SimMath::Vec3(0, 0, 1);
+        // The panel lies left of and below the eyes: the gaze turned and lowered.
+        EXPECT_LT(forward.x, -0.5) << name;
+        EXPECT_LT(forward.z, -0.2) << name;
+        // Roll: the angle of 'up' out of the plane spanned by the gaze and the world vertical.
+        const SimMath::Vec3 side = forward.cross(SimMath::Vec3(0, 0, 1)).normalized();
+        const double rollDeg = SimMath::ToDeg(std::asin(std::fabs(up.dot(side))));
+        EXPECT_LT(rollDeg, 30.0) << name;
+    }
+}
 
 }  // namespace
 

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OvenCase{"NormalUser", kOk, "", "Tasks: 5 succeeded, 0 failed (vision 4 of 4, hearing 1 of 1 succeeded)."},
         OvenCase{"CataractUser", kOk,
-                 "Read 'ReadModeLabel': Failed - Cannot read 'Mode label' (3 mm text at 1 m): needs acuity 0.50, user has 0.40.",
+                 "Read 'ReadModeLabel': Failed - Cannot read 'Mode label' (3 mm text at 1.1 m): needs acuity 0.52, user has 0.40.",
                  "Tasks: 4 succeeded, 1 failed (vision 3 of 4, hearing 1 of 1 succeeded)."},
         OvenCase{"GlaucomaUser", kOk,
                  "Read 'ReadTimerLabel': Failed - Cannot read 'Timer label' (contrast 4.7 %): needs contrast 6.3 % for this user.",
