@@ -185,6 +185,18 @@ double VisionModel::GetGlareGain(int eye) const
     return g >= 1.0 ? 0.0 : m_settings.glareCoefficient * (1.0 / g - 1.0);
 }
 
+bool VisionModel::SetSurround(int eye, double mean, double veil)
+{
+    if (!std::isfinite(mean) || !std::isfinite(veil) || mean < 0.0 || veil < 0.0) return false;
+    Eye& e = m_eyes[clampEye(eye)];
+    e.surround = true;
+    e.surroundMean = mean;
+    e.surroundVeil = veil;
+    return true;
+}
+
+void VisionModel::ClearSurround(int eye) { m_eyes[clampEye(eye)].surround = false; }
+
 bool VisionModel::SetInputImage(int eye, const osg::Image* image)
 {
     if (!image || !image->data() || image->s() <= 0 || image->t() <= 0) return false;
@@ -268,6 +280,10 @@ void VisionModel::addGlare(Eye& e, int w, int h, double gain)
         }
     const double minAngle2 = m_settings.glareMinAngleDeg * m_settings.glareMinAngleDeg;
     const double toDeg2 = std::pow(180.0 / SimMath::kPi, 2.0);
+    // The veil in the direction of the image centre, for insets of this view.
+    double centre = 0.0;
+    for (const Src& s : srcs) centre += s.e / std::max(minAngle2, 2.0 * (1.0 - s.d.y) * toDeg2);
+    e.lastCentreVeil = std::min(1.0, gain * centre);
     std::vector<float> veilCells(source.size());
     for (size_t i = 0; i < dir.size(); ++i) {
         double v = 0.0;
@@ -319,6 +335,8 @@ void VisionModel::Update(int eye)
     const double glare = GetGlareGain(eye);
     if (e.maskDirty || e.maskW != w || e.maskH != h || e.maskFov != e.fovDeg) buildMask(e, w, h);
     const bool blur = sigmaPx >= 0.2, contrast = k < 1.0, color = !e.color.IsNormal(), mask = !e.mask.empty();
+    e.lastMean = 0.0;
+    e.lastCentreVeil = 0.0;
     if (!blur && !contrast && !color && !mask && glare <= 0.0) {
         e.output = e.input;
         return;
@@ -341,11 +359,19 @@ void VisionModel::Update(int eye)
     } else {
         for (size_t i = 0; i < n; ++i) e.linear[i] = t.decode[in[i]];
     }
-    if (glare > 0.0) addGlare(e, w, h, glare);
+    if (glare > 0.0 && e.surround) {
+        const float veil = static_cast<float>(std::min(1.0, e.surroundVeil));
+        for (float& v : e.linear) v += veil;
+        e.lastCentreVeil = veil;
+    } else if (glare > 0.0) {
+        addGlare(e, w, h, glare);
+    }
     if (blur) gaussianBlur(e.linear, e.scratch, e.row, w, h, sigmaPx);
 
     float mean = 0.0f;
-    if (contrast) {
+    if (contrast && e.surround) {
+        mean = static_cast<float>(e.surroundMean);
+    } else if (contrast) {
         double sum = 0.0;
         for (int y = 0; y < h; ++y) {
             const float* r = e.linear.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 3u;
@@ -359,6 +385,7 @@ void VisionModel::Update(int eye)
         }
         mean = static_cast<float>(sum / static_cast<double>(n));
     }
+    e.lastMean = mean;
     // Contrast as v * k + mean * (1 - k); blind spots as v * (1 - o) + fill * o.
     const float kf = static_cast<float>(k), offset = mean * (1.0f - kf), fill = static_cast<float>(m_settings.scotomaFill);
     if (e.output.width != w || e.output.height != h || e.output.pixels.size() != n) e.output.resize(w, h);

@@ -24,6 +24,11 @@
 // 5. blind spots: each pixel is darkened by the opacity of the eye's scotoma
 //    field (ScotomaField) in its direction.
 // An eye with nothing to change passes its image through unchanged.
+// An eye image that shows only the middle of a wider view (a magnified inset,
+// which makes a blur of a fraction of an arcminute visible) is degraded the
+// same way, except that glare and contrast depend on the whole field: such an
+// eye takes the veil at the wider view's centre and the luminance the wider
+// view's contrast loss pivots on (SetSurround), instead of its own.
 #include "ColorVision.h"
 #include "ScotomaField.h"
 #include "SimKernelNode.h"
@@ -84,6 +89,19 @@ public:
     void SetSettings(const Settings& s) { m_settings = s; }
     const Settings& GetSettings() const { return m_settings; }
 
+    // Makes the eye an inset of a wider view: 'veil' (linear light) is added to
+    // every pixel in place of a veil from the inset's own sources, and contrast
+    // is reduced about 'mean' (linear light). Negative or non-finite values
+    // are refused (false); ClearSurround goes back to the eye's own image.
+    bool SetSurround(int eye, double mean, double veil);
+    void ClearSurround(int eye);
+    bool HasSurround(int eye) const { return m_eyes[clampEye(eye)].surround; }
+    // Of the last Update of the eye: the linear luminance its contrast loss
+    // pivoted on (0 when its contrast is normal) and the veil it added at the
+    // image centre (0 without glare).
+    double GetMeanLuminance(int eye) const { return m_eyes[clampEye(eye)].lastMean; }
+    double GetCentreVeil(int eye) const { return m_eyes[clampEye(eye)].lastCentreVeil; }
+
     // Input as OpenGL reads it (RGB bytes, rows bottom to top) or as a plain
     // image (rows top to bottom). Returns false for an unusable image.
     bool SetInputImage(int eye, const osg::Image* image);
@@ -102,6 +120,9 @@ private:
         ScotomaField scotomas;
         VisionImage input, output;
         std::vector<float> linear, scratch, row, mask;
+        bool surround = false;
+        double surroundMean = 0.0, surroundVeil = 0.0;
+        double lastMean = 0.0, lastCentreVeil = 0.0;
         int maskW = 0, maskH = 0;
         double maskFov = 0.0;
         bool maskDirty = true;

@@ -1,5 +1,6 @@
 #include "EyeVisionDisplay.h"
 
+#include "EyeRenderTargets.h"
 #include "VisionImage.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,8 @@
 #include <opencv2/highgui.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+
 void HighguiEyeVisionDisplay::Open(int eye, const std::string& title)
 {
     const int e = eye <= 0 ? 0 : 1;
@@ -19,13 +22,14 @@ void HighguiEyeVisionDisplay::Open(int eye, const std::string& title)
         // Plain windows: the expanded Qt tool bar would only hide the image.
         cv::namedWindow(title, cv::WINDOW_AUTOSIZE | cv::WINDOW_GUI_NORMAL);
         // Side by side in the bottom-right corner of the screen, away from the
-        // 3D view and its eye strip at the top edge.
-        const int w = 200 + 16, h = 160 + 48;
+        // 3D view and its eye strip at the top edge; on a narrow screen the
+        // left eye's window slides under the right one's.
+        const int w = EyeRenderTargets::kWidth + 16, h = EyeRenderTargets::kHeight + 48;
         int x = 40 + e * w, y = 40;
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect r = screen->availableGeometry();
-            x = r.right() - (2 - e) * w;
-            y = r.bottom() - h;
+            x = std::max(r.left(), r.right() - (2 - e) * w);
+            y = std::max(r.top(), r.bottom() - h);
         }
         cv::moveWindow(title, x, y);
     } catch (const cv::Exception&) {

@@ -1,7 +1,9 @@
 #include "Viewer.h"
 
 #include "CameraGrabImageCallback.h"
+#include "EyeRenderTargets.h"
 #include "EyeVisionDisplay.h"
+#include "FovealInset.h"
 #include "MainWindow.h"
 #include "SimulationCascadeWindow.h"
 #include "QtModalityWalkHost.h"
@@ -62,6 +64,11 @@ const double kIkStep = 0.2;
 const char* const kEyeViewNames[2] = {"Left Eye View", "Right Eye View"};
 const char* const kEyeCameraNames[2] = {"Left Eye Camera", "Right Eye Camera"};
 const char* const kEyeWindowTitles[2] = {"Left Eye User Vision", "Right Eye User Vision"};
+// The eye cameras' lens; the strip at the top of the 3D view shows each eye
+// small, the eye windows show the off-screen images the vision model degrades.
+const double kEyeFovDeg = 60.0;
+const int kEyeStripWidth = 200;
+const int kEyeStripHeight = 160;
 
 // Wait cursor for the length of a load; only where a GUI exists.
 class WaitCursor {
@@ -129,6 +136,8 @@ Viewer::Viewer(MainWindow* mainWindow, EyeVisionDisplay* display)
     m_motionModel = new dtlite::OrbitMotionModel(this);
     m_motionModel->SetTarget(GetCamera());
     for (int eye = 0; eye < 2; ++eye) m_eyeMotionModel[eye] = new dtlite::OrbitMotionModel(this);
+    m_eyeTargets.reset(new EyeRenderTargets);
+    m_insetVision.reset(new VisionModel);
 
     // Three infinite lights instead of the view's head light.
     GetScene()->UseSceneLight(false);
@@ -189,17 +198,17 @@ Viewer::~Viewer()
         m_simulation->GetOsgRepresentation()->removeChild(osg_line_measure.get());
     if (m_simulation) m_simulation->SetCamera(nullptr, nullptr);
     m_ikDemo.reset();
+    if (m_eyeTargets) m_eyeTargets->Detach();
     for (int eye = 0; eye < 2; ++eye) {
         if (m_eyeView[eye].valid()) RemoveView(m_eyeView[eye].get());
-        if (m_eyeCamera[eye].valid() && m_grabCallback[eye].valid())
-            m_eyeCamera[eye]->RemovePostDrawCallback(m_grabCallback[eye].get());
         m_eyeView[eye] = nullptr;
         m_eyeCamera[eye] = nullptr;
         m_eyeImage[eye] = nullptr;
         m_eyeDepthImage[eye] = nullptr;
-        m_grabCallback[eye] = nullptr;
+        m_eyeInsetImage[eye] = nullptr;
         m_eyeMotionModel[eye] = nullptr;
     }
+    m_eyeTargets.reset();
     m_motionModel = nullptr;
     m_dtSimulationRootGraphics = nullptr;
     osg_line_measure = nullptr;
@@ -348,16 +357,10 @@ bool Viewer::OpenPosture(const QString& path)
 
 void Viewer::computeEyeViewport(int eye, int& x, int& y, int& w, int& h) const
 {
-    int fw[2] = {200, 200}, fh[2] = {160, 160};
-    HumanModel* human = m_simulation ? m_simulation->GetHumanModel() : nullptr;
-    if (human && human->GetVisionModel()) {
-        human->GetVisionModel()->GetVisualField(0, fw[0], fh[0]);
-        human->GetVisionModel()->GetVisualField(1, fw[1], fh[1]);
-    }
-    w = fw[eye];
-    h = fh[eye];
-    x = eye == 0 ? 0 : fw[1];
-    y = GetWindow()->GetHeight() - std::max(fh[0], fh[1]);
+    w = kEyeStripWidth;
+    h = kEyeStripHeight;
+    x = eye == 0 ? 0 : kEyeStripWidth;
+    y = GetWindow()->GetHeight() - kEyeStripHeight;
 }
 
 void Viewer::SetUpEyeViews()
@@ -370,17 +373,22 @@ void Viewer::SetUpEyeViews()
             m_eyeView[eye] = new dtlite::View(kEyeViewNames[eye]);
             m_eyeImage[eye] = new osg::Image;
             m_eyeDepthImage[eye] = new osg::Image;
+            m_eyeInsetImage[eye] = new osg::Image;
             m_eyeCamera[eye] = new dtlite::Camera(kEyeCameraNames[eye], GetWindow());
         }
-        if (vision) vision->SetVisualField(eye, 200, 160);
+        if (vision) {
+            vision->SetVisualField(eye, EyeRenderTargets::kWidth, EyeRenderTargets::kHeight);
+            vision->SetFieldOfView(eye, kEyeFovDeg);
+        }
     }
+    syncInsetVision(human);
     for (int eye = 0; eye < 2; ++eye) {
         dtlite::Camera* cam = m_eyeCamera[eye].get();
         int x, y, w, h;
         computeEyeViewport(eye, x, y, w, h);
         cam->SetViewport(x, y, w, h);
         cam->SetClearColorAndDepth(true);
-        cam->SetPerspectiveParams(60.0, 1.25, 0.02, 5000.0);
+        cam->SetPerspectiveParams(kEyeFovDeg, static_cast<double>(kEyeStripWidth) / kEyeStripHeight, 0.02, 5000.0);
         osg::Camera* oc = cam->GetOSGCamera();
         oc->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
         oc->setProjectionResizePolicy(osg::Camera::FIXED);
@@ -390,6 +398,7 @@ void Viewer::SetUpEyeViews()
         m_eyeView[eye]->SetScene(GetScene());
         m_eyeView[eye]->SetCamera(cam);
         if (!ContainsView(m_eyeView[eye].get())) AddView(m_eyeView[eye].get());
+        m_eyeTargets->Attach(eye, m_eyeView[eye]->GetOsgViewerView(), GetWindow()->GetOsgWindow(), kEyeCullMask);
         m_display->Open(eye, kEyeWindowTitles[eye]);
     }
 }
@@ -404,12 +413,8 @@ void Viewer::UpdateEyeView(int eye)
     int x, y, w, h;
     computeEyeViewport(eye, x, y, w, h);
     cam->SetViewport(x, y, w, h);
-    cam->SetPerspectiveParams(60.0, 1.25, 0.01, 5000.0);
-    if (!m_grabCallback[eye].valid()) {
-        m_grabCallback[eye] = new CameraGrabImageCallback;
-        if (!cam->AddPostDrawCallback(m_grabCallback[eye].get())) m_grabCallback[eye] = nullptr;
-    }
-    if (m_grabCallback[eye].valid()) m_grabCallback[eye]->Arm(m_eyeImage[eye].get(), m_eyeDepthImage[eye].get());
+    cam->SetPerspectiveParams(kEyeFovDeg, static_cast<double>(kEyeStripWidth) / kEyeStripHeight, 0.01, 5000.0);
+    m_eyeTargets->Arm(eye, m_eyeImage[eye].get(), m_eyeDepthImage[eye].get(), m_eyeInsetImage[eye].get());
 }
 
 void Viewer::PreFrame(double)
@@ -453,12 +458,34 @@ void Viewer::PostFrame(double)
     HumanModel* human = m_simulation ? m_simulation->GetHumanModel() : nullptr;
     if (!human || !human->GetVisionModel()) return;
     VisionModel* vision = human->GetVisionModel();
+    if (human != m_insetHuman) syncInsetVision(human);
     for (int eye = 0; eye < 2; ++eye) {
-        if (!m_grabCallback[eye].valid()) continue;
+        if (!m_eyeView[eye].valid()) continue;
         // Until a frame was drawn there is nothing to see (and no stale image to show).
         if (!vision->SetInputImage(eye, m_eyeImage[eye].get())) continue;
         vision->Update(eye);
-        m_display->Show(eye, vision->GetOutputImage(eye));
+        // The inset sees the veil and the adaptation of the whole field.
+        if (!m_insetVision->SetInputImage(eye, m_eyeInsetImage[eye].get()) ||
+            !m_insetVision->SetSurround(eye, vision->GetMeanLuminance(eye), vision->GetCentreVeil(eye))) {
+            m_display->Show(eye, vision->GetOutputImage(eye));
+            continue;
+        }
+        m_insetVision->Update(eye);
+        FovealInset::Compose(vision->GetOutputImage(eye), m_insetVision->GetOutputImage(eye),
+                             EyeRenderTargets::kMagnification, m_shown[eye]);
+        m_display->Show(eye, m_shown[eye]);
+    }
+}
+
+void Viewer::syncInsetVision(HumanModel* human)
+{
+    m_insetHuman = human;
+    if (!human) return;
+    m_insetVision->SetProfile(human->GetSensoryProfile());
+    m_insetVision->SetSettings(human->GetVisionModel()->GetSettings());
+    for (int eye = 0; eye < 2; ++eye) {
+        m_insetVision->SetVisualField(eye, EyeRenderTargets::kInsetWidth, EyeRenderTargets::kInsetHeight);
+        m_insetVision->SetFieldOfView(eye, EyeRenderTargets::InsetFieldOfView(human->GetVisionModel()->GetFieldOfView(eye)));
     }
 }
 
@@ -513,13 +540,18 @@ bool Viewer::KeyReleased(int) { return false; }
 dtlite::View* Viewer::GetEyeView(int eye) const { return eye == 0 || eye == 1 ? m_eyeView[eye].get() : nullptr; }
 dtlite::Camera* Viewer::GetEyeCamera(int eye) const { return eye == 0 || eye == 1 ? m_eyeCamera[eye].get() : nullptr; }
 osg::Image* Viewer::GetEyeImage(int eye) const { return eye == 0 || eye == 1 ? m_eyeImage[eye].get() : nullptr; }
+osg::Image* Viewer::GetEyeInsetImage(int eye) const
+{
+    return eye == 0 || eye == 1 ? m_eyeInsetImage[eye].get() : nullptr;
+}
 osg::Image* Viewer::GetEyeDepthImage(int eye) const
 {
     return eye == 0 || eye == 1 ? m_eyeDepthImage[eye].get() : nullptr;
 }
 CameraGrabImageCallback* Viewer::GetGrabCallback(int eye) const
 {
-    return eye == 0 || eye == 1 ? m_grabCallback[eye].get() : nullptr;
+    if ((eye != 0 && eye != 1) || !m_eyeView[eye].valid() || !m_eyeTargets) return nullptr;
+    return m_eyeTargets->GetGrab(eye, false);
 }
 
 void Viewer::SetSessionReport(SimulationReport* report) { m_sessionReport.reset(report); }

@@ -7,6 +7,7 @@
 #include "dtlite/Application.h"
 
 #include "Cal3DModule.h"
+#include "VisionImage.h"
 
 #include <osg/Image>
 #include <osg/MatrixTransform>
@@ -27,7 +28,10 @@ class View;
 }
 class BoneIKDemo;
 class CameraGrabImageCallback;
+class EyeRenderTargets;
 class EyeVisionDisplay;
+class HumanModel;
+class VisionModel;
 class MainWindow;
 class Simulation;
 class SimulationReport;
@@ -93,6 +97,11 @@ public:
     dtlite::View* GetEyeView(int eye) const;
     dtlite::Camera* GetEyeCamera(int eye) const;
     osg::Image* GetEyeImage(int eye) const;
+    // The magnified middle of the eye's field, as drawn off screen, and the
+    // vision model that degrades it (the user's eyes at the inset's lens).
+    osg::Image* GetEyeInsetImage(int eye) const;
+    const VisionModel* GetInsetVisionModel() const { return m_insetVision.get(); }
+    EyeRenderTargets* GetEyeRenderTargets() const { return m_eyeTargets.get(); }
     osg::Image* GetEyeDepthImage(int eye) const;
     CameraGrabImageCallback* GetGrabCallback(int eye) const;
 
@@ -120,6 +129,8 @@ protected:
 private:
     static void renderCallback(void* context);
     void computeEyeViewport(int eye, int& x, int& y, int& w, int& h) const;
+    // The inset's vision model takes the user's eyes from the human model.
+    void syncInsetVision(HumanModel* human);
     void refreshMainWindow();
 
     MainWindow* m_mainWindow;
@@ -141,7 +152,11 @@ private:
     osg::ref_ptr<dtlite::Camera> m_eyeCamera[2];
     osg::ref_ptr<osg::Image> m_eyeImage[2];
     osg::ref_ptr<osg::Image> m_eyeDepthImage[2];
-    osg::ref_ptr<CameraGrabImageCallback> m_grabCallback[2];
+    osg::ref_ptr<osg::Image> m_eyeInsetImage[2];
+    std::unique_ptr<EyeRenderTargets> m_eyeTargets;
+    std::unique_ptr<VisionModel> m_insetVision;
+    const HumanModel* m_insetHuman = nullptr;   // whose eyes the inset model has
+    VisionImage m_shown[2];                     // what the eye windows show
     osg::ref_ptr<dtlite::Object> m_dtSimulationRootGraphics;
     osg::ref_ptr<osg::MatrixTransform> osg_line_measure;
     std::unique_ptr<BoneIKDemo> m_ikDemo;

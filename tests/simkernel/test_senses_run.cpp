@@ -7,6 +7,9 @@
 #include "TaskManager.h"
 #include "UserCapabilities.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,14 +64,39 @@ INSTANTIATE_TEST_SUITE_P(
                       OvenCase{"ProtanopeUser", {S, S, S, F, S}, "Cannot tell 'Power LED' from 'Standby LED' apart (simulated colour difference "}),
     [](const ::testing::TestParamInfo<OvenCase>& i) { return std::string(i.param.user); });
 
-// Turning to the panel, the head hardly tilts sideways: each eye's up axis
-// stays near the vertical plane through its line of sight. It was 60 degrees
-// off when the neck's lateral flexion aimed the gaze; what is left (about 20
-// degrees here) comes from the neck's flexion followed by its rotation.
+// Turning the gaze far to the side and down (the user placed beside the oven
+// instead of in front of it), the head hardly tilts sideways: each eye's up
+// axis stays near the vertical plane through its line of sight. It was 60
+// degrees off when the neck's lateral flexion aimed the gaze; what is left
+// (about 20 degrees here) comes from the neck's flexion followed by its rotation.
 TEST(OvenScenarioPose, EyesLookAtThePanelWithoutRollingTheHead)
 {
     Simulation sim;
-    runOven("CataractUser", sim);
+    ASSERT_TRUE(sim.LoadConfigurationFile3D(simtest::data("OrvSim-3D Configurations/OvenCataractUser.OS3Dconfig")));
+    std::string scenario;
+    {
+        QFile f(QString::fromStdString(simtest::data("TaskModels/UseOven.xml")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        scenario = f.readAll().toStdString();
+    }
+    const size_t at = scenario.find("start=\"-0.8 -0.75 0\"");
+    ASSERT_NE(at, std::string::npos);
+    scenario.replace(at, std::string("start=\"-0.8 -0.75 0\"").size(), "start=\"0 0 0\"");
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/BesideTheOven.xml";
+    {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(scenario.c_str());
+    }
+    sim.SetScenarioFile(path);
+    ASSERT_TRUE(sim.LoadScenarioFile());
+    TaskManager* tm = sim.GetTaskManager();
+    tm->SetRunState(TaskManager::eRunning);
+    for (int n = 0; n < 5000 && tm->GetRunState() == TaskManager::eRunning; ++n) {
+        sim.Update();
+        sim.RunStep(false);
+    }
     const HumanModel* human = sim.GetHumanModel();
     ASSERT_NE(human, nullptr);
     for (const char* name : {"LeftEye_joint", "RightEye_joint"}) {

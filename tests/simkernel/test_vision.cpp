@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 VisionImage stripes(int w, int h)
@@ -137,6 +140,63 @@ TEST(Vision, GlareVeilGrowsNearBrightSourcesAndOnlyForGlareSensitiveEyes)
     EXPECT_EQ(at(v.GetOutputImage(0), 100), 60);
     EXPECT_GT(at(v.GetOutputImage(1), 80), at(v.GetOutputImage(1), 200));
     EXPECT_GT(at(v.GetOutputImage(1), 200), 60);
+}
+
+// An inset of a wider view takes the wider view's veil and adaptation: a
+// grey of sRGB 128 (0.215861 linear) under a veil of 0.1, its contrast halved
+// about a mean of 0.5, is (0.215861 + 0.1) * 0.5 + 0.25 = 0.407930 linear,
+// sRGB 171.13 -> 171 (by hand); the inset's own lamp adds no veil of its own.
+TEST(Vision, InsetTakesTheVeilAndMeanOfItsSurround)
+{
+    VisionImage img;
+    img.resize(160, 160);
+    std::fill(img.pixels.begin(), img.pixels.end(), 128);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            for (int ch = 0; ch < 3; ++ch) img.pixels[(static_cast<size_t>(y) * 160 + x) * 3 + ch] = 255;
+    VisionModel v;
+    v.SetContrastSensitivity(0, 0.5);
+    v.SetGlareTolerance(0, 0.5);
+    EXPECT_FALSE(v.SetSurround(0, -0.1, 0.1));
+    EXPECT_FALSE(v.SetSurround(0, 0.5, std::nan("")));
+    EXPECT_FALSE(v.HasSurround(0));
+    ASSERT_TRUE(v.SetSurround(0, 0.5, 0.1));
+    ASSERT_TRUE(v.SetInputImage(0, img));
+    v.Update(0);
+    const VisionImage& out = v.GetOutputImage(0);
+    for (int x : {20, 80, 159}) EXPECT_EQ(out.pixels[(static_cast<size_t>(150) * 160 + x) * 3], 171) << x;
+    EXPECT_NEAR(v.GetCentreVeil(0), 0.1, 1e-7);
+    EXPECT_NEAR(v.GetMeanLuminance(0), 0.5, 1e-7);
+    // Back to its own image: the lamp's veil brightens its neighbourhood more.
+    v.ClearSurround(0);
+    v.Update(0);
+    EXPECT_GT(out.pixels[(static_cast<size_t>(20) * 160 + 20) * 3], out.pixels[(static_cast<size_t>(150) * 160 + 150) * 3]);
+}
+
+// The veil at the image centre from one lamp cell, by Stiles-Holladay: 160 x
+// 160 pixels at 60 degrees, f = 80 / tan 30 = 138.564 px, 2.41840 px/degree,
+// a pixel 5.20833e-5 sr. A white 16 x 16 cell centred 24 px right and 8 px
+// down of the centre: E = 256 * 100 (a source's gain) * 5.20833e-5 = 1.33333,
+// theta = atan(25.298 / 138.564) = 10.3468 degrees; glare tolerance 0.5
+// gives k = 10 * (1 / 0.5 - 1) = 10, veil = 10 * 1.33333 / 10.3468^2 = 0.124546.
+TEST(Vision, CentreVeilOfOneLampByHand)
+{
+    VisionImage img;
+    img.resize(160, 160);
+    std::fill(img.pixels.begin(), img.pixels.end(), 0);
+    for (int y = 80; y < 96; ++y)
+        for (int x = 96; x < 112; ++x)
+            for (int ch = 0; ch < 3; ++ch) img.pixels[(static_cast<size_t>(y) * 160 + x) * 3 + ch] = 255;
+    VisionModel v;
+    v.SetGlareTolerance(1, 0.5);
+    ASSERT_TRUE(v.SetInputImage(1, img));
+    v.Update(1);
+    EXPECT_NEAR(v.GetCentreVeil(1), 0.124546, 0.124546 * 0.01);
+    EXPECT_DOUBLE_EQ(v.GetMeanLuminance(1), 0.0);   // normal contrast: no pivot
+    VisionModel normal;
+    ASSERT_TRUE(normal.SetInputImage(1, img));
+    normal.Update(1);
+    EXPECT_DOUBLE_EQ(normal.GetCentreVeil(1), 0.0);
 }
 
 TEST(Vision, OpenGlImagesAreFlippedToTopDownAndBadImagesRefused)

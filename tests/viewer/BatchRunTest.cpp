@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Tasks: 4 succeeded, 1 failed (vision 3 of 4, hearing 1 of 1 succeeded)."},
         // The beep is the last task and no rule skips it: the run fails.
         OvenCase{"PresbycusisUser", kFail,
-                 "Hear 'HearTimer': Failed - Cannot hear 'Timer beep' (4 kHz, 55 dB SPL at the ear): threshold 61 dB SPL.",
+                 "Hear 'HearTimer': Failed - Cannot hear 'Timer beep' (4 kHz, 54 dB SPL at the ear): threshold 61 dB SPL.",
                  "Tasks: 4 succeeded, 1 failed (vision 4 of 4, hearing 0 of 1 succeeded)."},
         OvenCase{"ProtanopeUser", kOk,
                  "Distinguish 'TellLights': Failed - Cannot tell 'Power LED' from 'Standby LED' apart (simulated colour difference 8.9, needs 10).",

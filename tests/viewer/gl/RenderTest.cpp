@@ -2,6 +2,7 @@
 #include "../ViewerTestSupport.h"
 
 #include "CameraGrabImageCallback.h"
+#include "EyeRenderTargets.h"
 #include "MainWindow.h"
 #include "Viewer.h"
 #include "dtlite/Camera.h"
@@ -92,11 +93,15 @@ TEST_F(RenderFixture, DemoConfigurationDrawsSceneAndEyeViews)
     EXPECT_GT(viewer->GetGrabCallback(0)->GetGrabCount(), 0u);
     osg::Image* eye = viewer->GetEyeImage(0);
     ASSERT_NE(eye, nullptr);
-    EXPECT_EQ(eye->s(), 200);
-    EXPECT_EQ(eye->t(), 160);
+    // Drawn off screen at the eye windows' size, not the strip's.
+    EXPECT_EQ(eye->s(), EyeRenderTargets::kWidth);
+    EXPECT_EQ(eye->t(), EyeRenderTargets::kHeight);
+    ASSERT_NE(viewer->GetEyeInsetImage(0), nullptr);
+    EXPECT_EQ(viewer->GetEyeInsetImage(0)->s(), EyeRenderTargets::kInsetWidth);
     EXPECT_GT(display.shows[0], 0);
     EXPECT_GT(display.shows[1], 0);
-    EXPECT_EQ(display.last[0].width, 200);
+    EXPECT_EQ(display.last[0].width, EyeRenderTargets::kWidth);
+    EXPECT_EQ(display.last[0].height, EyeRenderTargets::kHeight);
     if (std::getenv("VIEWER_TEST_DUMP")) {
         img.save("/tmp/viewer_fb.png");
         QImage e(eye->data(), eye->s(), eye->t(), eye->getRowStepInBytes(), QImage::Format_RGB888);
