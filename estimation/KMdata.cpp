@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "KCtree.h"
+#include "KMfilterMemo.h"
 #include "KMrand.h"
 
 KMdata::KMdata(int d, int n)
@@ -12,7 +13,24 @@ KMdata::KMdata(int d, int n)
 
 KMdata::~KMdata() = default;
 
-void KMdata::buildKcTree() { tree.reset(new KCtree(pts.data(), nPts, dim)); }
+void KMdata::buildKcTree()
+{
+    tree.reset(new KCtree(pts.data(), nPts, dim));
+    if (memo) memo->clear();
+}
+
+KMfilterMemo* KMdata::getFilterMemo()
+{
+    if (!memoOn || dim != 1 || !tree) return nullptr;
+    if (!memo) memo.reset(new KMfilterMemo());
+    return memo.get();
+}
+
+void KMdata::setFilterMemo(bool on)
+{
+    memoOn = on;
+    if (!on) memo.reset();
+}
 
 const KCnode* KMdata::getKcTreeRoot() const { return tree ? tree->root() : nullptr; }
 

@@ -9,6 +9,7 @@
 
 class KCtree;
 class KCnode;
+class KMfilterMemo;
 
 class STATFIT_EXPORT KMdata {
 public:
@@ -28,6 +29,13 @@ public:
     const KCnode* getKcTreeRoot() const;
     const KCtree* getKcTree() const { return tree.get(); }
 
+    // The filter's results for centre sets already evaluated over this
+    // tree (one-dimensional data; emptied when the tree is rebuilt), or null
+    // when switched off or not applicable.
+    KMfilterMemo* getFilterMemo();
+    // On by default; off, every evaluation runs the filter.
+    void setFilterMemo(bool on);
+
     // One random data point copied into c (index kmRanInt(n)).
     void sampleCtr(double* c) const;
     // k random data points copied into ctrs (k * dim values); without
@@ -39,4 +47,6 @@ private:
     int nPts;
     std::vector<double> pts;
     std::unique_ptr<KCtree> tree;
+    std::unique_ptr<KMfilterMemo> memo;
+    bool memoOn = true;
 };

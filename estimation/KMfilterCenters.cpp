@@ -6,6 +6,7 @@
 #include "KCnode.h"
 #include "KCtree.h"
 #include "KMdata.h"
+#include "KMfilterMemo.h"
 #include "KMrand.h"
 
 namespace {
@@ -24,6 +25,7 @@ struct Filter1D {
     double* sums;
     double* sumSqs;
     int* weights;
+    int* stackBase;  // room for the tree's depth + 1 node indices
 
     void run(int ni, const int* cands, int kCands) const
     {
@@ -82,8 +84,63 @@ struct Filter1D {
             const double v = (u > 0 ? nd.hi : nd.lo) - z;
             if (!(u * u >= 2.0 * (u * v))) kept[nKept++] = cands[j];
         }
+        if (nKept == 2) {
+            run2(nd.child[0], kept[0], kept[1]);
+            run2(nd.child[1], kept[0], kept[1]);
+            return;
+        }
         run(nd.child[0], kept, nKept);
         run(nd.child[1], kept, nKept);
+    }
+
+    void add1(int ni, int c) const
+    {
+        const KCtree::Node1D& nd = nodes[ni];
+        sums[c] += nd.sum;
+        sumSqs[c] += nd.sumSq;
+        weights[c] += nd.count;
+    }
+
+    // run() with the two candidates a and b (in that order): most of a
+    // search's passes have two centres left below the root. The same tests
+    // and additions in the same depth-first order, over an explicit stack
+    // of at most depth + 1 nodes instead of a call per node.
+    void run2(int root, int a, int b) const
+    {
+        const double ca = ctr[a];
+        const double cb = ctr[b];
+        int* stack = stackBase;
+        int top = 0;
+        stack[top++] = root;
+        while (top > 0) {
+            const KCtree::Node1D& nd = nodes[stack[--top]];
+            if (nd.child[0] < 0) {
+                for (int i = 0; i < nd.nIdx; ++i) {
+                    const double p = pts[order[nd.first + i]];
+                    const double dA = ca - p;
+                    const double dB = cb - p;
+                    const int c = (dB * dB < dA * dA) ? b : a;
+                    sums[c] += p;
+                    sumSqs[c] += p * p;
+                    weights[c] += 1;
+                }
+                continue;
+            }
+            const double m = (nd.lo + nd.hi) / 2.0;
+            const bool bCloser = (cb - m) * (cb - m) < (ca - m) * (ca - m);
+            const double z = bCloser ? cb : ca;
+            const double u = (bCloser ? ca : cb) - z;
+            const double v = (u > 0 ? nd.hi : nd.lo) - z;
+            if (!(u * u >= 2.0 * (u * v))) {
+                // The low child next, the high one after its whole subtree.
+                stack[top++] = nd.child[1];
+                stack[top++] = nd.child[0];
+                continue;
+            }
+            const int only = bCloser ? b : a;
+            add1(nd.child[0], only);
+            add1(nd.child[1], only);
+        }
     }
 };
 
@@ -153,10 +210,16 @@ double KMfilterCenters::computeDistortion()
         }
         std::iota(cands, cands + kCtrs, 0);
         const KCtree* tree = pts->getKcTree();
-        if (dim == 1 && tree && !tree->nodes1D().empty()) {
+        KMfilterMemo* memo = kCtrs <= KMfilterMemo::kMaxCentres ? pts->getFilterMemo() : nullptr;
+        if (memo && memo->find(ctrs.data(), kCtrs, sums.data(), sumSqs.data(), weights.data())) {
+            // the same centres were evaluated before: the same sums
+        } else if (dim == 1 && tree && !tree->nodes1D().empty()) {
+            static thread_local std::vector<int> stack;
+            if (stack.size() < static_cast<size_t>(tree->depth()) + 2) stack.resize(static_cast<size_t>(tree->depth()) + 2);
             const Filter1D f{tree->nodes1D().data(), tree->pointOrder().data(), tree->points(), ctrs.data(),
-                             sums.data(), sumSqs.data(), weights.data()};
+                             sums.data(), sumSqs.data(), weights.data(), stack.data()};
             f.run(0, cands, kCtrs);
+            if (memo) memo->insert(ctrs.data(), kCtrs, sums.data(), sumSqs.data(), weights.data());
         } else {
             root->filter(*this, cands, kCtrs);
         }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "KCleaf.h"
@@ -12,6 +14,7 @@
 #include "KMdata.h"
 #include "KMeans1D.h"
 #include "KMfilterCenters.h"
+#include "KMfilterMemo.h"
 #include "KMlocalEZ_Hybrid.h"
 #include "KMlocalHybrid.h"
 #include "KMlocalLloyds.h"
@@ -293,4 +296,140 @@ TEST_P(KmeansMethod, OverflowingDistortionsEndTheSearch)
     kmRanRestart();
     const std::vector<double> c = statfit::kmeansCenters1D(v, 2, GetParam());
     EXPECT_EQ(c.size(), 2u);
+}
+
+// The stored filter results: a search must end on the same centres, bit for
+// bit, whether the sums come from the table or from the filter.
+namespace {
+
+struct SearchEnd {
+    std::vector<double> centres;
+    double distortion;
+    double nextDraw;
+};
+
+SearchEnd searchOnce(const std::vector<double>& v, int k, int method, bool memo)
+{
+    const int n = static_cast<int>(v.size());
+    KMdata d(1, n);
+    d.setFilterMemo(memo);
+    fill(d, v);
+    d.buildKcTree();
+    KMfilterCenters start(k, d);
+    for (int j = 0; j < k; ++j) start[j][0] = v[static_cast<size_t>(j)];
+    kmRanRestart();
+    platform::crtSrand(7);
+    const KMrunLimits limits;
+    KMfilterCenters best = start;
+    switch (method) {
+    case 0: best = KMlocalLloyds(start, limits).execute(); break;
+    case 1: best = KMlocalSwap(start, limits).execute(); break;
+    case 2: best = KMlocalEZ_Hybrid(start, limits).execute(); break;
+    default: best = KMlocalHybrid(start, limits).execute(); break;
+    }
+    SearchEnd e;
+    for (int j = 0; j < k; ++j) e.centres.push_back(best[j][0]);
+    e.distortion = best.getDist();
+    e.nextDraw = kmRanUnif();
+    return e;
+}
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+}  // namespace
+
+TEST(KmeansMemo, SearchEndsOnTheSameCentresWithAndWithoutIt)
+{
+    std::vector<std::vector<double>> sets = {spread(150, 1), spread(150, 2), spread(40, 3), spread(700, 4)};
+    std::vector<double> integers;  // many equal values, ties between centres
+    for (int i = 0; i < 150; ++i) integers.push_back((i * 37) % 11);
+    sets.push_back(integers);
+    std::vector<double> skewed;  // one long tail: a deep tree
+    for (int i = 1; i <= 150; ++i) skewed.push_back(std::pow(1.07, i));
+    sets.push_back(skewed);
+    for (size_t s = 0; s < sets.size(); ++s)
+        for (int method = 0; method < 4; ++method)
+            for (int k = 2; k <= 5; ++k) {  // 5: more centres than the table keeps
+                SCOPED_TRACE("set " + std::to_string(s) + ", method " + std::to_string(method) + ", k " +
+                             std::to_string(k));
+                const SearchEnd with = searchOnce(sets[s], k, method, true);
+                const SearchEnd without = searchOnce(sets[s], k, method, false);
+                EXPECT_TRUE(sameBits(with.centres, without.centres));
+                EXPECT_TRUE(sameBits({with.distortion}, {without.distortion}));
+                EXPECT_EQ(with.nextDraw, without.nextDraw);  // the same number of draws
+            }
+}
+
+TEST(KmeansMemo, TwoCentresMatchBruteForceOnWholeNumbers)
+{
+    // Whole numbers add exactly in any order, so the filter's sums must equal
+    // a plain pass over the points; centres at x.3 and y.55 never tie.
+    std::vector<double> v;
+    for (int i = 0; i < 300; ++i) v.push_back(static_cast<double>((i * 7919) % 97));
+    KMdata d(1, 300);
+    fill(d, v);
+    d.buildKcTree();
+    for (int a = 0; a < 97; a += 8)
+        for (int b = 3; b < 97; b += 11) {
+            const double ca = a + 0.3, cb = b + 0.55;
+            KMfilterCenters c(2, d);
+            c[0][0] = ca;
+            c[1][0] = cb;
+            std::vector<int> w(2, 0);
+            double sum[2] = {0, 0}, sq[2] = {0, 0};
+            for (double x : v) {
+                const int j = (x - cb) * (x - cb) < (x - ca) * (x - ca) ? 1 : 0;
+                w[static_cast<size_t>(j)]++;
+                sum[j] += x;
+                sq[j] += x * x;
+            }
+            EXPECT_EQ(c.getWeights(), w) << ca << " " << cb;
+            for (int j = 0; j < 2; ++j) {
+                const double cj = j ? cb : ca;
+                EXPECT_DOUBLE_EQ(c.getDists()[static_cast<size_t>(j)], sq[j] - 2 * cj * sum[j] + cj * cj * w[static_cast<size_t>(j)]);
+            }
+            // Asked again with the same centres, the table answers the same.
+            KMfilterCenters again(2, d);
+            again[0][0] = ca;
+            again[1][0] = cb;
+            EXPECT_EQ(again.getWeights(), w);
+        }
+}
+
+TEST(KmeansMemo, TableKeepsKeysApartAndStopsWhenFull)
+{
+    KMfilterMemo m(3);
+    double sums[2], sq[2];
+    int w[2];
+    const double plusZero[2] = {0.0, 1.0}, minusZero[2] = {-0.0, 1.0};
+    const double nan[2] = {std::nan(""), 1.0};
+    const double s1[2] = {10, 20}, q1[2] = {100, 400};
+    const int w1[2] = {3, 4};
+    EXPECT_FALSE(m.find(plusZero, 2, sums, sq, w));
+    m.insert(plusZero, 2, s1, q1, w1);
+    EXPECT_TRUE(m.find(plusZero, 2, sums, sq, w));
+    EXPECT_EQ(sums[1], 20);
+    EXPECT_EQ(sq[0], 100);
+    EXPECT_EQ(w[1], 4);
+    EXPECT_FALSE(m.find(minusZero, 2, sums, sq, w));  // another bit pattern
+    EXPECT_FALSE(m.find(plusZero, 3, sums, sq, w));   // another k
+    m.insert(nan, 2, s1, q1, w1);
+    EXPECT_TRUE(m.find(nan, 2, sums, sq, w));  // a NaN key finds itself
+    m.insert(minusZero, 2, s1, q1, w1);
+    EXPECT_EQ(m.size(), 3);
+    const double other[2] = {5.0, 6.0};
+    m.insert(other, 2, s1, q1, w1);  // full: not kept
+    EXPECT_EQ(m.size(), 3);
+    EXPECT_FALSE(m.find(other, 2, sums, sq, w));
+    EXPECT_TRUE(m.find(minusZero, 2, sums, sq, w));
+    const double three[3] = {1, 2, 3}, s3[3] = {1, 2, 3}, q3[3] = {1, 4, 9};
+    const int w3[3] = {1, 1, 1};
+    m.insert(three, 3, s3, q3, w3);  // another k starts afresh
+    EXPECT_EQ(m.size(), 1);
+    EXPECT_FALSE(m.find(plusZero, 2, sums, sq, w));
+    m.insert(three, 5, s3, q3, w3);  // more centres than it keeps
+    EXPECT_EQ(m.size(), 1);
 }
