@@ -12,12 +12,12 @@ std::uint64_t bitsOf(double x)
     return b;
 }
 
-// splitmix64's finaliser: neighbouring centre values spread over the table.
-std::uint64_t mix(std::uint64_t z)
+// One multiply-rotate round per centre and a final fold: the table is
+// small, so the low bits only need to differ between neighbouring values.
+std::uint64_t step(std::uint64_t h, std::uint64_t bits)
 {
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
+    h = (h ^ bits) * 0x9e3779b97f4a7c15ULL;
+    return (h << 29) | (h >> 35);
 }
 
 }  // namespace
@@ -36,14 +36,18 @@ void KMfilterMemo::clear()
 
 std::size_t KMfilterMemo::home(const double* centres) const
 {
-    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-    for (int j = 0; j < k_; ++j) h = mix(h ^ bitsOf(centres[j]));
-    return static_cast<std::size_t>(h) & (slots_ - 1);
+    std::uint64_t h = 0;
+    for (int j = 0; j < k_; ++j) h = step(h, bitsOf(centres[j]));
+    h ^= h >> 32;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    return static_cast<std::size_t>(h >> 40) & (slots_ - 1);
 }
 
 bool KMfilterMemo::sameKey(const double* a, const double* b) const
 {
-    return std::memcmp(a, b, sizeof(double) * static_cast<std::size_t>(k_)) == 0;
+    for (int j = 0; j < k_; ++j)
+        if (bitsOf(a[j]) != bitsOf(b[j])) return false;
+    return true;
 }
 
 bool KMfilterMemo::find(const double* centres, int k, double* sums, double* sumSqs, int* weights) const
@@ -53,9 +57,11 @@ bool KMfilterMemo::find(const double* centres, int k, double* sums, double* sumS
         if (!used_[i]) return false;
         const double* s = slot(i);
         if (!sameKey(s, centres)) continue;
-        std::memcpy(sums, s + k, sizeof(double) * static_cast<std::size_t>(k));
-        std::memcpy(sumSqs, s + 2 * k, sizeof(double) * static_cast<std::size_t>(k));
-        for (int j = 0; j < k; ++j) weights[j] = static_cast<int>(s[3 * k + j]);
+        for (int j = 0; j < k; ++j) {
+            sums[j] = s[k + j];
+            sumSqs[j] = s[2 * k + j];
+            weights[j] = static_cast<int>(s[3 * k + j]);
+        }
         return true;
     }
 }
@@ -75,10 +81,12 @@ void KMfilterMemo::insert(const double* centres, int k, const double* sums, cons
     for (; used_[i]; i = (i + 1) & (slots_ - 1))
         if (sameKey(slot(i), centres)) return;  // already there
     double* s = slot(i);
-    std::memcpy(s, centres, sizeof(double) * static_cast<std::size_t>(k));
-    std::memcpy(s + k, sums, sizeof(double) * static_cast<std::size_t>(k));
-    std::memcpy(s + 2 * k, sumSqs, sizeof(double) * static_cast<std::size_t>(k));
-    for (int j = 0; j < k; ++j) s[3 * k + j] = static_cast<double>(weights[j]);
+    for (int j = 0; j < k; ++j) {
+        s[j] = centres[j];
+        s[k + j] = sums[j];
+        s[2 * k + j] = sumSqs[j];
+        s[3 * k + j] = static_cast<double>(weights[j]);
+    }
     used_[i] = 1;
     ++count_;
 }

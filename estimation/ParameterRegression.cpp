@@ -428,8 +428,15 @@ void ParameterRegression::calculateTheoreticalPDFs()
         parametricDistribution = t;
         const vScalar p = getDistributionParametersFromData();
         PDF curve(m);
-        for (size_t i = 0; i < m; ++i)
-            curve[i] = PointD(grid[i].x, getTheoreticalDistributionPDFValue(t, p, grid[i].x));
+        if (t == GAMMA) {
+            // log Gamma(shape) once for the curve rather than once per point.
+            const double lnGamma = statfit::gammaLnGamma(p.first);
+            for (size_t i = 0; i < m; ++i)
+                curve[i] = PointD(grid[i].x, statfit::gammaDensity(grid[i].x, p.first, p.second, lnGamma));
+        } else {
+            for (size_t i = 0; i < m; ++i)
+                curve[i] = PointD(grid[i].x, getTheoreticalDistributionPDFValue(t, p, grid[i].x));
+        }
         const double area = statfit::normalizeCurve(curve);
         if (!isUsableDensity(curve, area)) curve.clear();
         theoreticalPDFs.push_back(curve);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <gsl/gsl_randist.h>
+#include <gsl/gsl_sf_gamma.h>
 
 namespace statfit {
 namespace {
@@ -63,6 +64,28 @@ double gammaDensity(double x, double shape, double scale)
     if (shape != 1 && (!std::isfinite(shape) || (shape <= 0 && std::floor(shape) == shape)))
         return std::nan("");
     return gsl_ran_gamma_pdf(x, shape, scale);
+}
+
+namespace {
+
+bool gslTakesShape(double shape)
+{
+    return std::isfinite(shape) && !(shape <= 0 && std::floor(shape) == shape);
+}
+
+}  // namespace
+
+double gammaLnGamma(double shape) { return gslTakesShape(shape) ? gsl_sf_lngamma(shape) : std::nan(""); }
+
+double gammaDensity(double x, double shape, double scale, double lnGammaShape)
+{
+    if (std::isnan(x) || std::isnan(shape) || std::isnan(scale)) return std::nan("");
+    if (x < 0) return 0.0;
+    if (x == 0) return shape == 1 ? 1.0 / scale : 0.0;
+    if (shape == 1) return std::exp(-x / scale) / scale;
+    if (!gslTakesShape(shape)) return std::nan("");
+    // gsl_ran_gamma_pdf's expression, term for term, so the rounding matches.
+    return std::exp((shape - 1) * std::log(x / scale) - x / scale - lnGammaShape) / scale;
 }
 
 double theoreticalDensity(int type, const vScalar& p, double x)

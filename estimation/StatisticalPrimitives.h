@@ -27,6 +27,11 @@ STATFIT_EXPORT double kernelValue(int kernel, double u);
 // GSL error for arguments GSL cannot evaluate.
 STATFIT_EXPORT double gaussianDensity(double x, double mean, double sd);
 STATFIT_EXPORT double gammaDensity(double x, double shape, double scale);
+// The same for the points of one curve: log Gamma(shape) is computed once by
+// gammaLnGamma (NaN for a shape GSL cannot take) and handed to every point;
+// each value equals gammaDensity's to the last bit.
+STATFIT_EXPORT double gammaLnGamma(double shape);
+STATFIT_EXPORT double gammaDensity(double x, double shape, double scale, double lnGammaShape);
 
 // The density of a distribution type at x for the types that are described
 // by a vScalar alone (all but the Gaussian mixture, which gives 0 here, see

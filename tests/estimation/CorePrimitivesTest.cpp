@@ -2,7 +2,10 @@
 // worked by hand (or with python3's math module, quoted with the case).
 #include <gtest/gtest.h>
 
+#include <gsl/gsl_randist.h>
+
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -306,4 +309,24 @@ TEST(CoreBins, ClampedBinCount)
     EXPECT_EQ(clampedBinCount(5000, 500, 15, 20), 20);
     EXPECT_EQ(clampedBinCount(5000, 17, 15, 20), 17);
     EXPECT_EQ(clampedBinCount(0, 500, 15, 50), 15);
+}
+
+TEST(CoreDensity, GammaCurveWithItsLnGammaOnceIsGslBitForBit)
+{
+    // The reference is GSL's own density, point by point.
+    const double shapes[] = {0.3, 0.5, 1.0, 1.5, 2.0, 7.25, 40.0, 170.5, -0.5};
+    const double scales[] = {0.01, 1.0, 3.7, 1e3};
+    const double xs[] = {0.0, 1e-300, 1e-3, 0.2, 1.0, 2.5, 13.0, 400.0, 1e4};
+    for (double a : shapes)
+        for (double b : scales) {
+            const double lnGamma = gammaLnGamma(a);
+            for (double x : xs) {
+                const double want = gsl_ran_gamma_pdf(x, a, b);
+                const double got = gammaDensity(x, a, b, lnGamma);
+                EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << a << " " << b << " " << x;
+            }
+        }
+    EXPECT_TRUE(std::isnan(gammaLnGamma(-2.0)));  // GSL would raise an error
+    EXPECT_TRUE(std::isnan(gammaDensity(1.0, -2.0, 1.0, gammaLnGamma(-2.0))));
+    EXPECT_TRUE(std::isnan(gammaDensity(1.0, std::nan(""), 1.0, 0.0)));
 }
