@@ -55,6 +55,33 @@ const ob::SE2StateSpace::StateType* se2Of(const ob::State* s)
     return c ? c->as<ob::SE2StateSpace::StateType>(0) : nullptr;
 }
 
+// Chair poses over the floor's bounds (min x, min y, max x, max y).
+std::shared_ptr<ob::SE2StateSpace> floorPoses(const double bounds[4])
+{
+    auto space = std::make_shared<ob::SE2StateSpace>();
+    ob::RealVectorBounds b(2);
+    b.setLow(0, bounds[0]);
+    b.setLow(1, bounds[1]);
+    b.setHigh(0, bounds[2]);
+    b.setHigh(1, bounds[3]);
+    space->setBounds(b);
+    return space;
+}
+
+// Those poses, valid where the chair's footprint is free, checked every 2 cm
+// along a motion.
+std::shared_ptr<ob::SpaceInformation> freeFloorPoses(const double bounds[4], const FloorObstacleMap& map)
+{
+    auto space = floorPoses(bounds);
+    auto si = std::make_shared<ob::SpaceInformation>(space);
+    si->setStateValidityChecker([map](const ob::State* s) {
+        const auto* p = s->as<ob::SE2StateSpace::StateType>();
+        return map.IsFree(p->getX(), p->getY(), p->getYaw());
+    });
+    si->setStateValidityCheckingResolution(0.02 / space->getMaximumExtent());
+    return si;
+}
+
 // KPIECE1 sorts explored states into floor cells.
 class FloorProjection : public ob::ProjectionEvaluator {
 public:
@@ -212,20 +239,7 @@ bool WheelchairPlanner::buildGraph()
     m_path.clear();
     try {
         ompl::RNG::setSeed(m_seed + 1u);
-        auto space = std::make_shared<ob::SE2StateSpace>();
-        ob::RealVectorBounds b(2);
-        b.setLow(0, m_bounds[0]);
-        b.setLow(1, m_bounds[1]);
-        b.setHigh(0, m_bounds[2]);
-        b.setHigh(1, m_bounds[3]);
-        space->setBounds(b);
-        auto si = std::make_shared<ob::SpaceInformation>(space);
-        const FloorObstacleMap map = m_map;
-        si->setStateValidityChecker([map](const ob::State* s) {
-            const auto* p = s->as<ob::SE2StateSpace::StateType>();
-            return map.IsFree(p->getX(), p->getY(), p->getYaw());
-        });
-        si->setStateValidityCheckingResolution(0.02 / space->getMaximumExtent());
+        auto si = freeFloorPoses(m_bounds, m_map);
         // Poses near obstacles: doorways and hallways get graph nodes that
         // uniform samples would rarely hit.
         si->setValidStateSamplerAllocator([](const ob::SpaceInformation* s) -> ob::ValidStateSamplerPtr {
@@ -289,20 +303,7 @@ bool WheelchairPlanner::UpdatePath()
 bool WheelchairPlanner::queryGraph(const Pose& start)
 {
     if (!m_map.IsFree(start.x, start.y, start.heading)) return false;
-    auto space = std::make_shared<ob::SE2StateSpace>();
-    ob::RealVectorBounds b(2);
-    b.setLow(0, m_bounds[0]);
-    b.setLow(1, m_bounds[1]);
-    b.setHigh(0, m_bounds[2]);
-    b.setHigh(1, m_bounds[3]);
-    space->setBounds(b);
-    auto si = std::make_shared<ob::SpaceInformation>(space);
-    const FloorObstacleMap map = m_map;
-    si->setStateValidityChecker([map](const ob::State* s) {
-        const auto* p = s->as<ob::SE2StateSpace::StateType>();
-        return map.IsFree(p->getX(), p->getY(), p->getYaw());
-    });
-    si->setStateValidityCheckingResolution(0.02 / space->getMaximumExtent());
+    auto si = freeFloorPoses(m_bounds, m_map);
     si->setup();
 
     // Nodes: the graph, the start, and free poses sampled in the goal disc.
@@ -314,12 +315,12 @@ bool WheelchairPlanner::queryGraph(const Pose& start)
     for (int tries = 0, kept = 0; tries < 400 && kept < 12; ++tries) {
         const double a = rng.uniformReal(-M_PI, M_PI), d = r * std::sqrt(rng.uniform01());
         const Pose p{m_goal.GetX() + d * std::cos(a), m_goal.GetY() + d * std::sin(a), rng.uniformReal(-M_PI, M_PI)};
-        if (!map.IsFree(p.x, p.y, p.heading)) continue;
+        if (!m_map.IsFree(p.x, p.y, p.heading)) continue;
         nodes.push_back(p);
         ++kept;
     }
     std::vector<std::vector<std::pair<int, double>>> adj(nodes.size());
-    ob::ScopedState<ob::SE2StateSpace> sa(space), sb(space);
+    ob::ScopedState<ob::SE2StateSpace> sa(si->getStateSpace()), sb(si->getStateSpace());
     auto set = [](ob::ScopedState<ob::SE2StateSpace>& s, const Pose& p) {
         s->setX(p.x);
         s->setY(p.y);
@@ -487,13 +488,7 @@ bool WheelchairPlanner::Solve(double timeLimit)
     }
     try {
         ompl::RNG::setSeed(m_seed + 7u);
-        auto se2 = std::make_shared<ob::SE2StateSpace>();
-        ob::RealVectorBounds b(2);
-        b.setLow(0, m_bounds[0]);
-        b.setLow(1, m_bounds[1]);
-        b.setHigh(0, m_bounds[2]);
-        b.setHigh(1, m_bounds[3]);
-        se2->setBounds(b);
+        auto se2 = floorPoses(m_bounds);
         auto vel = std::make_shared<ob::RealVectorStateSpace>(2);
         ob::RealVectorBounds vb(2);
         vb.setLow(0, -m_maxSpeed);

@@ -86,7 +86,9 @@ TEST(WheelchairModel, UnequalForcesTurnTowardsTheWeakerArm)
         EXPECT_EQ(chair.GetHeading() > 0.0, c.right > c.left) << c.name;
         // The casters put the centre of mass a few millimetres ahead of the
         // axle, so a chair spinning in place drifts by a millimetre or so.
-        if (c.left + c.right == 0.0) EXPECT_NEAR(chair.GetPosAbs().length(), 0.0, 1e-3) << c.name;
+        if (c.left + c.right == 0.0) {
+            EXPECT_NEAR(chair.GetPosAbs().length(), 0.0, 1e-3) << c.name;
+        }
     }
 }
 
