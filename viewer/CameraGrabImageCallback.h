@@ -3,7 +3,9 @@
 // Post-draw callback of an eye camera: when armed, reads the camera's viewport
 // once into a colour image (RGB bytes) and a depth image (floats), then disarms.
 // A camera drawing into a framebuffer object has left it by then: given the
-// images the camera reads back itself, the callback copies those instead.
+// images the camera reads back itself, the callback copies those instead, and
+// must be the camera's final-draw callback (in the post-draw callback they
+// still hold the frame before).
 #include <osg/Camera>
 #include <osg/Image>
 #include <osg/ref_ptr>

@@ -33,7 +33,9 @@ void EyeRenderTargets::makeTarget(Target& t, int width, int height, bool withDep
     t.camera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
     t.camera->setProjectionResizePolicy(osg::Camera::FIXED);
     t.camera->getOrCreateStateSet()->setGlobalDefaults();
-    // Read back into images after every draw (with the framebuffer object bound).
+    // Read back into images after every draw (with the framebuffer object
+    // bound); the grab copies them in the final-draw callback, the first one
+    // to run once this frame's pixels are in the images.
     t.colour = new osg::Image;
     t.colour->allocateImage(width, height, 1, GL_RGB, GL_UNSIGNED_BYTE);
     t.camera->attach(osg::Camera::COLOR_BUFFER, t.colour.get());
@@ -45,7 +47,7 @@ void EyeRenderTargets::makeTarget(Target& t, int width, int height, bool withDep
         t.camera->attach(osg::Camera::DEPTH_BUFFER, GL_DEPTH_COMPONENT24);
     }
     t.grab = new CameraGrabImageCallback(t.colour.get(), t.depth.get());
-    t.camera->setPostDrawCallback(t.grab.get());
+    t.camera->setFinalDrawCallback(t.grab.get());
 }
 
 void EyeRenderTargets::Attach(int eye, osgViewer::View* view, osg::GraphicsContext* context, unsigned int cullMask)

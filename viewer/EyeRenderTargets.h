@@ -7,7 +7,7 @@
 // kMagnification times at kInsetWidth x kInsetHeight. At the eye camera's 60
 // degrees a whole-field pixel is 1/7.7 degree, so the blur of a decimal acuity
 // of 0.4 (a sigma of about 1.1 arcminutes) stays below a pixel; in the inset a
-// pixel is 1/155 degree and the same blur has a sigma of about 3 pixels.
+// pixel is 1/145 degree and the same blur has a sigma of about 2.8 pixels.
 #include <osg/Camera>
 #include <osg/Image>
 #include <osg/ref_ptr>
@@ -20,9 +20,9 @@ class EyeRenderTargets {
 public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 512;
-    static constexpr int kInsetWidth = 320;
-    static constexpr int kInsetHeight = 256;
-    static constexpr double kMagnification = 40.0;
+    static constexpr int kInsetWidth = 240;
+    static constexpr int kInsetHeight = 192;
+    static constexpr double kMagnification = 50.0;
 
     // Vertical field of view of the inset for an eye camera of 'fovDeg'.
     static double InsetFieldOfView(double fovDeg);

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     Users, OvenScenario,
     ::testing::Values(OvenCase{"NormalUser", {S, S, S, S, S}, "Scenario 'Use the oven' completed: 5 of 5 tasks succeeded"},
                       OvenCase{"GlaucomaUser", {S, S, F, S, S}, "Cannot read 'Timer label' (contrast 4.7 %): needs contrast 6.3 % for this user."},
-                      OvenCase{"CataractUser", {S, F, S, S, S}, "Cannot read 'Mode label' (3 mm text at 1.1 m): needs acuity 0.52, user has 0.40."},
+                      OvenCase{"CataractUser", {S, F, S, S, S}, "Cannot read 'Mode label' (3 mm text at 1.2 m): needs acuity 0.60, user has 0.40."},
                       OvenCase{"PresbycusisUser", {S, S, S, S, F}, "Cannot hear 'Timer beep' (4 kHz, "},
                       OvenCase{"ProtanopeUser", {S, S, S, F, S}, "Cannot tell 'Power LED' from 'Standby LED' apart (simulated colour difference "}),
     [](const ::testing::TestParamInfo<OvenCase>& i) { return std::string(i.param.user); });
@@ -79,9 +79,9 @@ TEST(OvenScenarioPose, EyesLookAtThePanelWithoutRollingTheHead)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         scenario = f.readAll().toStdString();
     }
-    const size_t at = scenario.find("start=\"-0.8 -0.75 0\"");
+    const size_t at = scenario.find("start=\"-0.8 -0.95 0\"");
     ASSERT_NE(at, std::string::npos);
-    scenario.replace(at, std::string("start=\"-0.8 -0.75 0\"").size(), "start=\"0 0 0\"");
+    scenario.replace(at, std::string("start=\"-0.8 -0.95 0\"").size(), "start=\"0 0 0\"");
     QTemporaryDir dir;
     const std::string path = dir.path().toStdString() + "/BesideTheOven.xml";
     {

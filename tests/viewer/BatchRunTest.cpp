@@ -212,14 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OvenCase{"NormalUser", kOk, "", "Tasks: 5 succeeded, 0 failed (vision 4 of 4, hearing 1 of 1 succeeded)."},
         OvenCase{"CataractUser", kOk,
-                 "Read 'ReadModeLabel': Failed - Cannot read 'Mode label' (3 mm text at 1.1 m): needs acuity 0.52, user has 0.40.",
+                 "Read 'ReadModeLabel': Failed - Cannot read 'Mode label' (3 mm text at 1.2 m): needs acuity 0.60, user has 0.40.",
                  "Tasks: 4 succeeded, 1 failed (vision 3 of 4, hearing 1 of 1 succeeded)."},
         OvenCase{"GlaucomaUser", kOk,
                  "Read 'ReadTimerLabel': Failed - Cannot read 'Timer label' (contrast 4.7 %): needs contrast 6.3 % for this user.",
                  "Tasks: 4 succeeded, 1 failed (vision 3 of 4, hearing 1 of 1 succeeded)."},
         // The beep is the last task and no rule skips it: the run fails.
         OvenCase{"PresbycusisUser", kFail,
-                 "Hear 'HearTimer': Failed - Cannot hear 'Timer beep' (4 kHz, 54 dB SPL at the ear): threshold 61 dB SPL.",
+                 "Hear 'HearTimer': Failed - Cannot hear 'Timer beep' (4 kHz, 53 dB SPL at the ear): threshold 61 dB SPL.",
                  "Tasks: 4 succeeded, 1 failed (vision 4 of 4, hearing 0 of 1 succeeded)."},
         OvenCase{"ProtanopeUser", kOk,
                  "Distinguish 'TellLights': Failed - Cannot tell 'Power LED' from 'Standby LED' apart (simulated colour difference 8.9, needs 10).",

@@ -10,23 +10,23 @@
 
 namespace {
 
-// 2 atan(tan 30 / 40) = 1.653872 degrees (by hand).
+// 2 atan(tan 30 / 50) = 1.323131 degrees (by hand).
 TEST(EyeRenderTargets, InsetLensAndTheBlurItMakesVisible)
 {
-    EXPECT_NEAR(EyeRenderTargets::InsetFieldOfView(60.0), 1.653872, 1e-5);
+    EXPECT_NEAR(EyeRenderTargets::InsetFieldOfView(60.0), 1.323131, 1e-5);
     VisionModel whole, inset;
     whole.SetVisualField(0, EyeRenderTargets::kWidth, EyeRenderTargets::kHeight);
     inset.SetVisualField(0, EyeRenderTargets::kInsetWidth, EyeRenderTargets::kInsetHeight);
     inset.SetFieldOfView(0, EyeRenderTargets::InsetFieldOfView(60.0));
-    // 256 / tan 30 * pi / 180 = 7.73888 and 128 / tan(0.826936) * pi / 180 = 154.778 px/degree.
+    // 256 / tan 30 * pi / 180 = 7.73888 and 96 / tan(0.661565) * pi / 180 = 145.104 px/degree.
     EXPECT_NEAR(whole.GetPixelsPerDegree(0), 7.73888, 1e-4);
-    EXPECT_NEAR(inset.GetPixelsPerDegree(0), 154.778, 1e-2);
+    EXPECT_NEAR(inset.GetPixelsPerDegree(0), 145.104, 1e-2);
     // Acuity 0.4: sigma 0.5 * sqrt(2.5^2 - 1) = 1.14564 arcmin: 0.148 px in the
-    // whole field (the model leaves blurs under 0.2 px out), 2.955 px in the inset.
+    // whole field (the model leaves blurs under 0.2 px out), 2.771 px in the inset.
     whole.SetVisualAcuity(0, 0.4);
     inset.SetVisualAcuity(0, 0.4);
     EXPECT_NEAR(whole.GetBlurSigma(0), 0.14777, 1e-4);
-    EXPECT_NEAR(inset.GetBlurSigma(0), 2.95533, 1e-3);
+    EXPECT_NEAR(inset.GetBlurSigma(0), 2.77062, 1e-3);
 }
 
 VisionImage filled(int w, int h, std::uint8_t v)

@@ -11,15 +11,22 @@
 
 #include "HumanModel.h"
 #include "Simulation.h"
+#include "Task.h"
+#include "TaskManager.h"
+#include "VisionImage.h"
+#include "VisionModel.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -115,5 +122,109 @@ TEST_F(RenderFixture, DemoConfigurationDrawsSceneAndEyeViews)
     const QRgb eyeClear = qRgb(int(ec.r() * 255 + 0.5f), int(ec.g() * 255 + 0.5f), int(ec.b() * 255 + 0.5f));
     EXPECT_GT(shareDiffering(img, eyeClear, 0, 0, 200, 160), 0.1);
 }
+
+// Mean absolute difference of horizontal neighbours over one channel: how
+// much fine detail an image holds.
+double detail(const VisionImage& img)
+{
+    double sum = 0.0;
+    long n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 1; x < img.width; ++x) {
+            const size_t i = (static_cast<size_t>(y) * img.width + x) * 3 + 1;
+            sum += std::abs(int(img.pixels[i]) - int(img.pixels[i - 3]));
+            ++n;
+        }
+    return n ? sum / n : 0.0;
+}
+
+// Share of clearly lit pixels that the user sees at under 60 % of their brightness.
+double darkened(const VisionImage& in, const VisionImage& out)
+{
+    long lit = 0, dark = 0;
+    for (size_t i = 1; i < in.pixels.size() && i < out.pixels.size(); i += 3) {
+        if (in.pixels[i] < 40) continue;
+        ++lit;
+        if (out.pixels[i] < 0.6 * in.pixels[i]) ++dark;
+    }
+    return lit ? static_cast<double>(dark) / lit : 0.0;
+}
+
+void save(const VisionImage& img, const std::string& path)
+{
+    QImage(img.data(), img.width, img.height, img.width * 3, QImage::Format_RGB888).save(QString::fromStdString(path));
+}
+
+struct OvenEyes {
+    const char* user;
+    double detailKept;   // at most this share of the inset's fine detail survives (1: all of it)
+    bool fieldLoss;      // parts of the whole field go dark
+    bool glare;          // the hood light veils the middle of the field
+};
+
+class OvenEyeWindows : public RenderFixture, public ::testing::WithParamInterface<OvenEyes> {};
+
+// The right eye's window once the mode label has been read (the run reduced
+// to that task, so that the eyes stay on the label): the cataract blurs the
+// magnified label and the hood light veils the field, glaucoma darkens parts
+// of the field, a normal eye changes nothing.
+TEST_P(OvenEyeWindows, ShowWhatTheEyesAllow)
+{
+    const OvenEyes& c = GetParam();
+    ASSERT_TRUE(viewer->OpenConfiguration(QString("Data/OrvSim-3D Configurations/Oven%1.OS3Dconfig").arg(c.user)));
+    QTemporaryDir dir;
+    const QString scenario = dir.filePath("ReadModeLabel.xml");
+    {
+        QFile f(scenario);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<Scenario name=\"Read\" scene=\"Kitchen with oven\" start=\"-0.8 -0.95 0\" heading=\"0\">"
+                "<Task id=\"ReadModeLabel\" type=\"Read\" target=\"Mode label\" timeLimit=\"5\"/></Scenario>");
+    }
+    ASSERT_TRUE(viewer->OpenScenario(scenario));
+    Simulation* sim = viewer->GetSimulation();
+    HumanModel* human = sim->GetHumanModel();
+    ASSERT_NE(human, nullptr);
+    if (!human->HasEyeTransforms()) GTEST_SKIP() << "the body has no eyes";
+    TaskManager* tasks = sim->GetTaskManager();
+    tasks->SetRunState(TaskManager::eRunning);
+    for (int i = 0; i < 300 && tasks->GetRunState() == TaskManager::eRunning; ++i) frames(1);
+    ASSERT_NE(tasks->GetRunState(), TaskManager::eRunning);
+    frames(2);   // the posture the label was judged in, drawn
+
+    const VisionModel* whole = human->GetVisionModel();
+    const VisionModel* inset = viewer->GetInsetVisionModel();
+    ASSERT_EQ(whole->GetInputImage(1).width, EyeRenderTargets::kWidth);
+    ASSERT_EQ(inset->GetInputImage(1).width, EyeRenderTargets::kInsetWidth);
+    const double sharpIn = detail(inset->GetInputImage(1)), sharpOut = detail(inset->GetOutputImage(1));
+    const double dark = darkened(whole->GetInputImage(1), whole->GetOutputImage(1));
+    std::printf("%s: inset detail %.3f -> %.3f, darkened share %.3f, centre veil %.4f\n", c.user, sharpIn, sharpOut, dark,
+                whole->GetCentreVeil(1));
+    EXPECT_GT(sharpIn, 0.5);   // the label is in the inset
+    EXPECT_LE(sharpOut, c.detailKept * sharpIn + 1e-9);
+    if (c.detailKept >= 1.0) EXPECT_DOUBLE_EQ(sharpOut, sharpIn);
+    if (c.fieldLoss)
+        EXPECT_GT(dark, 0.01);
+    else
+        EXPECT_LT(dark, 0.001);
+    // The glaucoma user's eyes are a little glare-sensitive too (a veil of 0.001).
+    if (c.glare)
+        EXPECT_GT(whole->GetCentreVeil(1), 0.003);
+    else
+        EXPECT_LT(whole->GetCentreVeil(1), 0.002);
+    EXPECT_EQ(display.last[1].width, EyeRenderTargets::kWidth);
+    if (const char* dumpDir = std::getenv("VIEWER_TEST_DUMP")) {
+        const std::string base = std::string(dumpDir) + "/" + c.user;
+        save(display.last[0], base + "_left_window.png");
+        save(display.last[1], base + "_right_window.png");
+        save(inset->GetInputImage(1), base + "_right_inset_drawn.png");
+        save(inset->GetOutputImage(1), base + "_right_inset_seen.png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, OvenEyeWindows,
+                         ::testing::Values(OvenEyes{"NormalUser", 1.0, false, false},
+                                           OvenEyes{"CataractUser", 0.4, false, true},
+                                           OvenEyes{"GlaucomaUser", 0.8, true, false}),
+                         [](const ::testing::TestParamInfo<OvenEyes>& i) { return std::string(i.param.user); });
 
 }  // namespace
