@@ -66,9 +66,36 @@ void runFrames(benchmark::State& state, bool everything)
 }
 
 void BM_TwoEyes640x480Everything(benchmark::State& state) { runFrames(state, true); }
+
+// What the eye windows do per frame: both whole fields at 640 x 512 and both
+// foveal insets (240 x 192 at 1.32 degrees, taking the whole field's veil and
+// mean), every degradation on.
+void BM_EyeWindowsWithInsetsEverything(benchmark::State& state)
+{
+    VisionModel whole, inset;
+    configure(whole, true);
+    configure(inset, true);
+    const VisionImage img = kitchenLike(640, 512), small = kitchenLike(240, 192);
+    for (int eye = 0; eye < 2; ++eye) {
+        whole.SetVisualField(eye, 640, 512);
+        inset.SetVisualField(eye, 240, 192);
+        inset.SetFieldOfView(eye, 1.3231);
+    }
+    for (auto _ : state) {
+        for (int eye = 0; eye < 2; ++eye) {
+            whole.SetInputImage(eye, img);
+            whole.Update(eye);
+            inset.SetInputImage(eye, small);
+            inset.SetSurround(eye, whole.GetMeanLuminance(eye), whole.GetCentreVeil(eye));
+            inset.Update(eye);
+        }
+        benchmark::DoNotOptimize(inset.GetOutputImage(1).pixels.data());
+    }
+}
 void BM_TwoEyes640x480NormalEyes(benchmark::State& state) { runFrames(state, false); }
 
 }  // namespace
 
 BENCHMARK(BM_TwoEyes640x480Everything)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EyeWindowsWithInsetsEverything)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TwoEyes640x480NormalEyes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
