@@ -38,6 +38,12 @@ double DistributionFamily::density(double x) const
     return std::exp(logDensity(x));
 }
 
+void DistributionFamily::cdfMany(const std::vector<double>& x, std::vector<double>& out) const
+{
+    out.resize(x.size());
+    for (size_t i = 0; i < x.size(); ++i) out[i] = cdf(x[i]);
+}
+
 int DistributionFamily::refit(const std::vector<double>& samples)
 {
     return fit(samples);

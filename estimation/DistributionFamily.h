@@ -34,6 +34,10 @@ public:
     virtual double logDensity(double x) const = 0;
     double density(double x) const;
     virtual double cdf(double x) const = 0;
+    // cdf at every value of `x` (ascending), into `out`; a family may share
+    // work between the points (the goodness-of-fit bootstrap needs a
+    // thousand such sets).
+    virtual void cdfMany(const std::vector<double>& x, std::vector<double>& out) const;
     // NaN unless 0 < p < 1.
     virtual double quantile(double p) const = 0;
     // Infinite where the moment does not exist (Levy).

@@ -1,5 +1,6 @@
 #include "GammaFamily.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -22,6 +23,61 @@ double GammaFamily::logDensity(double x) const
 double GammaFamily::cdf(double x) const
 {
     return x <= 0.0 ? 0.0 : gsl_cdf_gamma_P(x, k, theta);
+}
+
+namespace {
+
+// P(a, x) for x > 0 given log-gamma of a, relative error near 1e-15 for
+// moderate a.
+double regularisedLowerGamma(double a, double x, double logGammaA)
+{
+    const double eps = 1e-16;
+    const double logPrefactor = a * std::log(x) - x - logGammaA;
+    if (x < a + 1.0) {
+        double term = 1.0 / a, sum = term, ap = a;
+        for (int n = 0; n < 2000; ++n) {
+            ap += 1.0;
+            term *= x / ap;
+            sum += term;
+            if (std::fabs(term) < std::fabs(sum) * eps) break;
+        }
+        return std::min(1.0, sum * std::exp(logPrefactor));
+    }
+    // Q(a, x) as a continued fraction, modified Lentz.
+    const double tiny = 1e-300;
+    double b = x + 1.0 - a;
+    double c = 1.0 / tiny;
+    double d = 1.0 / b;
+    double h = d;
+    for (int i = 1; i < 2000; ++i) {
+        const double an = -i * (i - a);
+        b += 2.0;
+        d = an * d + b;
+        if (std::fabs(d) < tiny) d = tiny;
+        c = b + an / c;
+        if (std::fabs(c) < tiny) c = tiny;
+        d = 1.0 / d;
+        const double step = d * c;
+        h *= step;
+        if (std::fabs(step - 1.0) < eps) break;
+    }
+    return std::max(0.0, 1.0 - h * std::exp(logPrefactor));
+}
+
+}  // namespace
+
+void GammaFamily::cdfMany(const std::vector<double>& x, std::vector<double>& out) const
+{
+    out.resize(x.size());
+    if (!(k <= 500.0)) {
+        DistributionFamily::cdfMany(x, out);
+        return;
+    }
+    const double logGammaK = std::lgamma(k);
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double u = x[i] / theta;
+        out[i] = u > 0.0 ? regularisedLowerGamma(k, u, logGammaK) : 0.0;
+    }
 }
 
 double GammaFamily::quantile(double p) const

@@ -16,6 +16,11 @@ public:
     int parameterCount() const override;
     double logDensity(double x) const override;
     double cdf(double x) const override;
+    // The regularised incomplete gamma function by its series below
+    // x = k + 1 and Lentz's continued fraction above (Numerical Recipes,
+    // 3rd ed., 6.2), log-gamma of the shape taken once for all points; GSL's
+    // routine beyond shape 500, where both need many terms.
+    void cdfMany(const std::vector<double>& x, std::vector<double>& out) const override;
     double quantile(double p) const override;
     double mean() const override;
     double variance() const override;

@@ -117,6 +117,83 @@ std::vector<GaussianMixtureFamily::Component> GaussianMixtureFamily::groupStart(
     return start;
 }
 
+namespace {
+
+// One pass of EM over the samples: the E-step's responsibilities and, from
+// them, the M-step's sums for every component. In: per component
+// base = log(weight) - log(sd) - log(sqrt(2 pi)), inv = 1/sd and the current
+// mean. Out: the sums of responsibility r, r d and r d^2, d the distance to
+// the current mean (about the current mean rather than zero, so that
+// r d^2 - (r d)^2 / r is free of cancellation: the mean moves little in one
+// step); returns the log-likelihood. No responsibility matrix is kept. K is
+// the component count when known at compile time (the loops then unroll),
+// 0 otherwise.
+// The sums live in local arrays so that they stay in registers.
+const size_t kMostComponents = 16;
+
+template <size_t K>
+double emPass(const double* x, size_t n, size_t count, const double* base, const double* inv, const double* mean,
+              double* sumR, double* sumRD, double* sumRD2)
+{
+    const size_t k = K > 0 ? K : count;
+    constexpr size_t room = K > 0 ? K : kMostComponents;
+    double t[room], sw[room], s1[room], s2[room];
+    for (size_t j = 0; j < k; ++j) sw[j] = s1[j] = s2[j] = 0.0;
+    // The log-likelihood sums log(sum of exp(t - best)) over samples; each of
+    // these sums lies in [1, k], so their product is kept and its logarithm
+    // taken only before it could overflow, not once per sample.
+    const double flushAbove = 1e250;
+    double ll = 0.0, product = 1.0;
+    for (size_t i = 0; i < n; ++i) {
+        const double xi = x[i];
+        double best = -std::numeric_limits<double>::infinity();
+        size_t top = 0;
+        for (size_t j = 0; j < k; ++j) {
+            const double z = (xi - mean[j]) * inv[j];
+            t[j] = base[j] - 0.5 * z * z;
+            if (t[j] > best) {
+                best = t[j];
+                top = j;
+            }
+        }
+        // The leading term is exp(0): no call for it. Terms below e^-700
+        // (beneath the smallest normal number) are taken as zero rather
+        // than sent through the slow underflow path of exp.
+        double sum = 1.0;
+        for (size_t j = 0; j < k; ++j) {
+            if (j == top) {
+                t[j] = 1.0;
+                continue;
+            }
+            const double e = t[j] - best;
+            t[j] = e > -700.0 ? std::exp(e) : 0.0;
+            sum += t[j];
+        }
+        const double scale = 1.0 / sum;
+        for (size_t j = 0; j < k; ++j) {
+            const double r = t[j] * scale;
+            const double d = xi - mean[j];
+            sw[j] += r;
+            s1[j] += r * d;
+            s2[j] += r * d * d;
+        }
+        ll += best;
+        product *= sum;
+        if (product > flushAbove) {
+            ll += std::log(product);
+            product = 1.0;
+        }
+    }
+    for (size_t j = 0; j < k; ++j) {
+        sumR[j] = sw[j];
+        sumRD[j] = s1[j];
+        sumRD2[j] = s2[j];
+    }
+    return ll + std::log(product);
+}
+
+}  // namespace
+
 int GaussianMixtureFamily::runEM(const std::vector<double>& x, std::vector<Component>& c, double& logLik,
                                  int limit) const
 {
@@ -126,32 +203,29 @@ int GaussianMixtureFamily::runEM(const std::vector<double>& x, std::vector<Compo
     // without a floor a component settles on one sample and the likelihood
     // grows without bound.
     const double floorVar = populationVariance(x) * 1e-6;
-    std::vector<double> r(n * k);
-    std::vector<double> base(k), inv(k);
+    // Per component constants once per iteration, not per sample.
+    if (k == 0 || k > kMostComponents) return 0;
+    double buf[6 * kMostComponents];
+    double* base = buf;
+    double* inv = base + k;
+    double* mean = inv + k;
+    double* sw = mean + k;
+    double* s1 = sw + k;
+    double* s2 = s1 + k;
     double previous = -std::numeric_limits<double>::infinity();
     for (int it = 0; it < limit; ++it) {
-        // log(weight) - log(sd) - log(sqrt(2 pi)) once per component, not per sample.
         for (size_t j = 0; j < k; ++j) {
             base[j] = std::log(c[j].weight) - std::log(c[j].sd) - kLogSqrt2Pi;
             inv[j] = 1.0 / c[j].sd;
+            mean[j] = c[j].mean;
         }
-        double ll = 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            double* ri = &r[i * k];
-            double best = -std::numeric_limits<double>::infinity();
-            for (size_t j = 0; j < k; ++j) {
-                const double z = (x[i] - c[j].mean) * inv[j];
-                ri[j] = base[j] - 0.5 * z * z;
-                best = std::max(best, ri[j]);
-            }
-            double sum = 0.0;
-            for (size_t j = 0; j < k; ++j) {
-                ri[j] = std::exp(ri[j] - best);
-                sum += ri[j];
-            }
-            const double scale = 1.0 / sum;
-            for (size_t j = 0; j < k; ++j) ri[j] *= scale;
-            ll += best + std::log(sum);
+        double ll;
+        switch (k) {
+        case 1: ll = emPass<1>(x.data(), n, k, base, inv, mean, sw, s1, s2); break;
+        case 2: ll = emPass<2>(x.data(), n, k, base, inv, mean, sw, s1, s2); break;
+        case 3: ll = emPass<3>(x.data(), n, k, base, inv, mean, sw, s1, s2); break;
+        case 4: ll = emPass<4>(x.data(), n, k, base, inv, mean, sw, s1, s2); break;
+        default: ll = emPass<0>(x.data(), n, k, base, inv, mean, sw, s1, s2); break;
         }
         logLik = ll;
         if (!std::isfinite(ll)) return 0;
@@ -160,17 +234,11 @@ int GaussianMixtureFamily::runEM(const std::vector<double>& x, std::vector<Compo
         if (std::fabs(ll - previous) <= 1e-9 * static_cast<double>(n) + 1e-12) return 1;
         previous = ll;
         for (size_t j = 0; j < k; ++j) {
-            double w = 0.0, m = 0.0;
-            for (size_t i = 0; i < n; ++i) {
-                w += r[i * k + j];
-                m += r[i * k + j] * x[i];
-            }
+            const double w = sw[j];
             if (!(w > 1e-9)) return 0;  // an emptied component: this k does not fit
-            m /= w;
-            double v = 0.0;
-            for (size_t i = 0; i < n; ++i) v += r[i * k + j] * (x[i] - m) * (x[i] - m);
-            v = std::max(v / w, floorVar);
-            c[j] = {w / static_cast<double>(n), m, std::sqrt(v)};
+            const double shift = s1[j] / w;
+            const double v = std::max(s2[j] / w - shift * shift, floorVar);
+            c[j] = {w / static_cast<double>(n), mean[j] + shift, std::sqrt(v)};
         }
     }
     return 2;
