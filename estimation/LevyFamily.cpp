@@ -6,9 +6,7 @@
 #include <limits>
 
 #include <gsl/gsl_cdf.h>
-#include <gsl/gsl_errno.h>
 #include <gsl/gsl_randist.h>
-#include <gsl/gsl_roots.h>
 
 namespace statfit {
 
@@ -62,6 +60,16 @@ double LevyFamily::profileSlope(double m, void* data)
 
 int LevyFamily::fit(const std::vector<double>& samples)
 {
+    return fitFrom(samples, std::numeric_limits<double>::quiet_NaN());
+}
+
+int LevyFamily::refit(const std::vector<double>& samples)
+{
+    return fitFrom(samples, fitted ? mu : std::numeric_limits<double>::quiet_NaN());
+}
+
+int LevyFamily::fitFrom(const std::vector<double>& samples, double start)
+{
     std::string why;
     if (!usableSamples(samples, 4, why)) return fail(why);
     const auto range = std::minmax_element(samples.begin(), samples.end());
@@ -82,26 +90,44 @@ int LevyFamily::fit(const std::vector<double>& samples)
         width *= 2.0;
         lower = lo - width;
     }
-    gsl_function fn;
-    fn.function = &LevyFamily::profileSlope;
-    fn.params = data;
-    gsl_root_fsolver* solver = gsl_root_fsolver_alloc(gsl_root_fsolver_brent);
-    gsl_error_handler_t* previous = gsl_set_error_handler_off();
-    int status = gsl_root_fsolver_set(solver, &fn, lower, upper);
-    double root = 0.5 * (lower + upper);
+    // Newton's method on the slope, kept inside the bracket by bisection
+    // (Numerical Recipes' rtsafe): started from the current location when
+    // re-fitting a similar data set, it needs a few steps where Brent's
+    // method needed a dozen.
+    const double n = static_cast<double>(samples.size());
+    double root = start > lower && start < upper ? start : 0.5 * (lower + upper);
+    // Relative 1e-12 as before, and an absolute floor for a location near zero.
+    const double floorStep = 1e-15 * spread;
     bool converged = false;
-    for (int it = 0; status == GSL_SUCCESS && it < 200; ++it) {
-        status = gsl_root_fsolver_iterate(solver);
-        root = gsl_root_fsolver_root(solver);
-        const double a = gsl_root_fsolver_x_lower(solver);
-        const double b = gsl_root_fsolver_x_upper(solver);
-        if (gsl_root_test_interval(a, b, 0.0, 1e-12) == GSL_SUCCESS) {
+    for (int it = 0; it < 200; ++it) {
+        double s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (double v : samples) {
+            const double u = 1.0 / (v - root);
+            const double u2 = u * u;
+            s1 += u;
+            s2 += u2;
+            s3 += u2 * u;
+        }
+        const double slope = -0.5 * n * s2 / s1 + 1.5 * s1;
+        // d/dm of the slope, from d(1/(x - m))/dm = 1/(x - m)^2.
+        const double curvature = -0.5 * n * (2.0 * s3 * s1 - s2 * s2) / (s1 * s1) + 1.5 * s2;
+        if (slope > 0.0)
+            lower = root;
+        else if (slope < 0.0)
+            upper = root;
+        else {
+            converged = true;
+            break;
+        }
+        double next = root - slope / curvature;
+        if (!(next > lower && next < upper)) next = 0.5 * (lower + upper);
+        const double step = std::fabs(next - root);
+        root = next;
+        if (step <= floorStep + 1e-12 * std::fabs(root) || upper - lower <= floorStep) {
             converged = true;
             break;
         }
     }
-    gsl_set_error_handler(previous);
-    gsl_root_fsolver_free(solver);
     if (!converged) return fail("the Levy location did not converge in 200 iterations");
     double s1 = 0.0;
     for (double v : samples) s1 += 1.0 / (v - root);

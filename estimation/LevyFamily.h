@@ -4,8 +4,9 @@
 // sqrt(c / 2 pi) exp(-c / 2(x - mu)) / (x - mu)^1.5 for x > mu). For a fixed
 // mu the likelihood is maximal at c = n / sum 1/(x - mu); the fit finds the
 // root of the profile likelihood's derivative in mu below the smallest sample
-// with GSL's Brent root finder (bracket widened at most 60 times, at most 200
-// iterations). Mean and variance are infinite.
+// by Newton's method safeguarded with bisection (bracket widened at most 60
+// times, at most 200 iterations); refit starts from the current location.
+// Mean and variance are infinite.
 #include "DistributionFamily.h"
 
 namespace statfit {
@@ -24,6 +25,7 @@ public:
     double supportLower() const override;
     double supportUpper() const override;
     int fit(const std::vector<double>& samples) override;
+    int refit(const std::vector<double>& samples) override;
     double draw(gsl_rng* rng) const override;
     std::unique_ptr<DistributionFamily> clone() const override;
     RegressionResult parameters() const override;
@@ -33,6 +35,7 @@ public:
     static double profileSlope(double m, void* samples);
 
 private:
+    int fitFrom(const std::vector<double>& samples, double start);
     double mu = 0.0;
     double c = 1.0;
 };
