@@ -132,16 +132,54 @@ double ksFromCdf(const std::vector<double>& f)
     return worst;
 }
 
+// A product of many positive factors kept as mantissa times a power of two
+// (rescaled by exact powers of two), so that its logarithm is taken once.
+struct LogProduct {
+    double m = 1.0;
+    int e2 = 0;
+    void rescale()
+    {
+        const double low = 0x1p-300, high = 0x1p300;
+        if (m < low) {
+            m *= 0x1p600;
+            e2 -= 600;
+        } else if (m > high) {
+            m *= 0x1p-600;
+            e2 += 600;
+        }
+    }
+    void times(double v)
+    {
+        m *= v;
+        rescale();
+    }
+    void times(const LogProduct& p)
+    {
+        m *= p.m;
+        e2 += p.e2;
+        rescale();
+    }
+    double log() const { return std::log(m) + e2 * 0.69314718055994530942; }
+};
+
+// A^2 = -n - (1/n) sum_i (2i + 1) [log F_i + log(1 - F_(n-1-i))]. With
+// C_j = sum_{i >= j} log F_i and D_j = sum_{i <= j} log(1 - F_i) the sum is
+// 2 sum_j C_j - C_0 + 2 sum_j D_j - D_(n-1), and each of those is the
+// logarithm of a product (of products): four logarithms per data set
+// instead of two per sample, the same value up to rounding.
 double adFromCdf(const std::vector<double>& f)
 {
     const size_t n = f.size();
     if (n == 0) return 0.0;
-    double sum = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        const double lo = clampedProbability(f[i]);
-        const double hi = clampedProbability(f[n - 1 - i]);
-        sum += (2.0 * i + 1.0) * (std::log(lo) + std::log1p(-hi));
+    LogProduct suffix, suffixes, prefix, prefixes;
+    for (size_t k = 0; k < n; ++k) {
+        suffix.times(clampedProbability(f[n - 1 - k]));
+        suffixes.times(suffix);
+        // 1 - F is exact for F >= 1/2, where it matters.
+        prefix.times(1.0 - clampedProbability(f[k]));
+        prefixes.times(prefix);
     }
+    const double sum = 2.0 * suffixes.log() - suffix.log() + 2.0 * prefixes.log() - prefix.log();
     return -static_cast<double>(n) - sum / static_cast<double>(n);
 }
 

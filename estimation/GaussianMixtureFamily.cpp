@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include <gsl/gsl_randist.h>
@@ -192,6 +193,128 @@ double emPass(const double* x, size_t n, size_t count, const double* base, const
     return ll + std::log(product);
 }
 
+#if defined(__GNUC__) || defined(__clang__)
+#define STATFIT_EM_PAIRS 1
+// Two components, two samples at a time in the compiler's vector types: most
+// bootstrap mixtures have two components, and with one exponential per sample
+// the scalar pass is bound by arithmetic, not memory.
+typedef double Pair __attribute__((vector_size(16)));
+typedef long long PairBits __attribute__((vector_size(16)));
+
+inline Pair select(PairBits mask, Pair yes, Pair no)
+{
+    return reinterpret_cast<Pair>((reinterpret_cast<PairBits>(yes) & mask) | (reinterpret_cast<PairBits>(no) & ~mask));
+}
+
+// e^x for x <= 0 in both lanes, within a few units in the last place; below
+// -700 (near the smallest normal number) zero, which beside the leading term
+// 1 of the sum vanishes. x = n ln 2 + r with |r| <= ln 2 / 2 (ln 2 in two
+// parts so that r is exact), e^r by its Taylor polynomial of degree 13
+// (truncation below 1e-17), 2^n written into the exponent bits.
+inline Pair expNonPositive(Pair x)
+{
+    const Pair invLn2 = {1.44269504088896338700e+00, 1.44269504088896338700e+00};
+    const Pair ln2Hi = {6.93147180369123816490e-01, 6.93147180369123816490e-01};
+    const Pair ln2Lo = {1.90821492927058770002e-10, 1.90821492927058770002e-10};
+    // Adding 1.5 * 2^52 rounds to an integer held in the low mantissa bits.
+    const Pair shifter = {6755399441055744.0, 6755399441055744.0};
+    const Pair floorArg = {-700.0, -700.0};
+    const PairBits small = x > floorArg;
+    x = select(small, x, floorArg);
+    const Pair shifted = x * invLn2 + shifter;
+    const Pair fn = shifted - shifter;
+    const Pair r = (x - fn * ln2Hi) - fn * ln2Lo;
+    Pair p = r * (1.0 / 6227020800.0) + 1.0 / 479001600.0;  // 1/13!, 1/12!
+    p = p * r + 1.0 / 39916800.0;
+    p = p * r + 1.0 / 3628800.0;
+    p = p * r + 1.0 / 362880.0;
+    p = p * r + 1.0 / 40320.0;
+    p = p * r + 1.0 / 5040.0;
+    p = p * r + 1.0 / 720.0;
+    p = p * r + 1.0 / 120.0;
+    p = p * r + 1.0 / 24.0;
+    p = p * r + 1.0 / 6.0;
+    p = p * r + 0.5;
+    p = p * r + 1.0;
+    p = p * r + 1.0;
+    const PairBits one = {1023, 1023};
+    const PairBits scaleBits = (reinterpret_cast<PairBits>(shifted) + one) << 52;
+    const Pair zero = {0.0, 0.0};
+    return select(small, p * reinterpret_cast<Pair>(scaleBits), zero);
+}
+
+double emPassTwo(const double* x, size_t n, const double* base, const double* inv, const double* mean,
+                 double* sumR, double* sumRD, double* sumRD2)
+{
+    const Pair b0 = {base[0], base[0]}, b1 = {base[1], base[1]};
+    const Pair i0 = {inv[0], inv[0]}, i1 = {inv[1], inv[1]};
+    const Pair m0 = {mean[0], mean[0]}, m1 = {mean[1], mean[1]};
+    const Pair half = {0.5, 0.5}, unit = {1.0, 1.0};
+    Pair w0 = {0.0, 0.0}, w1 = w0, d0 = w0, d1 = w0, q0 = w0, q1 = w0, ll = w0, product = unit;
+    size_t i = 0;
+    int sinceFlush = 0;
+    for (; i + 1 < n; i += 2) {
+        Pair xi;
+        std::memcpy(&xi, x + i, sizeof xi);
+        const Pair z0 = (xi - m0) * i0, z1 = (xi - m1) * i1;
+        const Pair t0 = b0 - half * z0 * z0, t1 = b1 - half * z1 * z1;
+        // Ties go to the first component, as in the general pass.
+        const PairBits firstLeads = t0 >= t1;
+        const Pair best = select(firstLeads, t0, t1);
+        const Pair e = expNonPositive(select(firstLeads, t1 - t0, t0 - t1));
+        const Pair sum = unit + e;
+        const Pair scale = unit / sum;
+        const Pair r0 = select(firstLeads, scale, e * scale);
+        const Pair r1 = select(firstLeads, e * scale, scale);
+        const Pair e0 = xi - m0, e1 = xi - m1;
+        w0 += r0;
+        w1 += r1;
+        d0 += r0 * e0;
+        d1 += r1 * e1;
+        q0 += r0 * e0 * e0;
+        q1 += r1 * e1 * e1;
+        ll += best;
+        product *= sum;
+        // Each sum lies in [1, 2]: 512 of them cannot overflow.
+        if (++sinceFlush == 512) {
+            ll += Pair{std::log(product[0]), std::log(product[1])};
+            product = unit;
+            sinceFlush = 0;
+        }
+    }
+    double total = ll[0] + ll[1] + std::log(product[0]) + std::log(product[1]);
+    double sw[2] = {w0[0] + w0[1], w1[0] + w1[1]};
+    double s1[2] = {d0[0] + d0[1], d1[0] + d1[1]};
+    double s2[2] = {q0[0] + q0[1], q1[0] + q1[1]};
+    for (; i < n; ++i) {
+        // The odd sample, as the general pass treats it.
+        double t[2];
+        for (size_t j = 0; j < 2; ++j) {
+            const double z = (x[i] - mean[j]) * inv[j];
+            t[j] = base[j] - 0.5 * z * z;
+        }
+        const size_t top = t[0] >= t[1] ? 0 : 1;
+        const double other = t[1 - top] - t[top];
+        const double e = other > -700.0 ? std::exp(other) : 0.0;
+        const double scale = 1.0 / (1.0 + e);
+        for (size_t j = 0; j < 2; ++j) {
+            const double r = j == top ? scale : e * scale;
+            const double d = x[i] - mean[j];
+            sw[j] += r;
+            s1[j] += r * d;
+            s2[j] += r * d * d;
+        }
+        total += t[top] + std::log1p(e);
+    }
+    for (size_t j = 0; j < 2; ++j) {
+        sumR[j] = sw[j];
+        sumRD[j] = s1[j];
+        sumRD2[j] = s2[j];
+    }
+    return total;
+}
+#endif
+
 }  // namespace
 
 int GaussianMixtureFamily::runEM(const std::vector<double>& x, std::vector<Component>& c, double& logLik,
@@ -222,7 +345,13 @@ int GaussianMixtureFamily::runEM(const std::vector<double>& x, std::vector<Compo
         double ll;
         switch (k) {
         case 1: ll = emPass<1>(x.data(), n, k, base, inv, mean, sw, s1, s2); break;
-        case 2: ll = emPass<2>(x.data(), n, k, base, inv, mean, sw, s1, s2); break;
+        case 2:
+#ifdef STATFIT_EM_PAIRS
+            ll = emPassTwo(x.data(), n, base, inv, mean, sw, s1, s2);
+#else
+            ll = emPass<2>(x.data(), n, k, base, inv, mean, sw, s1, s2);
+#endif
+            break;
         case 3: ll = emPass<3>(x.data(), n, k, base, inv, mean, sw, s1, s2); break;
         case 4: ll = emPass<4>(x.data(), n, k, base, inv, mean, sw, s1, s2); break;
         default: ll = emPass<0>(x.data(), n, k, base, inv, mean, sw, s1, s2); break;
