@@ -67,41 +67,65 @@ double FitDiagnostics::bic(double logLik, int k, size_t n)
 namespace {
 
 // Sorts by the bits of the values: doubles map to unsigned integers of the
-// same order (flip all bits of negatives, the sign bit of the rest), then a
-// least-significant-digit radix sort on bytes, skipping bytes every value
-// shares (the exponent's, for samples of one scale). For the bootstrap's
-// thousand data sets of a few hundred values it takes about a third of the
-// time of std::sort, whose comparisons the processor cannot predict. The
-// result is the same ascending order.
+// same order (flip all bits of negatives, the sign bit of the rest). Above
+// the highest bit in which the smallest and largest key differ all keys
+// agree; a least-significant-digit radix sort on the 24 bits below it puts
+// the values in order up to ties in those bits, which an insertion sort then
+// resolves with a few moves (std::sort takes over should it need more than
+// 8 moves per value, as for a tight cluster beside a far outlier). For the
+// bootstrap's thousand data sets of a few hundred values this takes about a
+// third of the time of std::sort, whose comparisons the processor cannot
+// predict; the order is the same.
 class SampleSorter {
 public:
     void sort(std::vector<double>& v)
     {
         const size_t n = v.size();
         if (n < 2) return;
-        a.resize(n);
-        b.resize(n);
-        uint32_t count[8][256];
-        std::memset(count, 0, sizeof count);
+        keys.resize(n);
+        spare.resize(n);
+        uint64_t lo = ~0ull, hi = 0;
         for (size_t i = 0; i < n; ++i) {
             const uint64_t k = toKey(v[i]);
-            a[i] = k;
-            for (int p = 0; p < 8; ++p) ++count[p][(k >> (8 * p)) & 255u];
+            keys[i] = k;
+            lo = std::min(lo, k);
+            hi = std::max(hi, k);
         }
-        uint64_t* src = a.data();
-        uint64_t* dst = b.data();
-        for (int p = 0; p < 8; ++p) {
+        if (lo == hi) return;
+        int varying = 0;
+        for (uint64_t d = lo ^ hi; d != 0; d >>= 1) ++varying;
+        const int shift = varying > 24 ? varying - 24 : 0;
+        uint32_t count[3][256];
+        std::memset(count, 0, sizeof count);
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t k = keys[i] >> shift;
+            ++count[0][k & 255u];
+            ++count[1][(k >> 8) & 255u];
+            ++count[2][(k >> 16) & 255u];
+        }
+        uint64_t* src = keys.data();
+        uint64_t* dst = spare.data();
+        for (int p = 0; p < 3; ++p) {
             uint32_t* c = count[p];
-            if (c[(src[0] >> (8 * p)) & 255u] == n) continue;
             uint32_t offset = 0;
             for (int j = 0; j < 256; ++j) {
                 const uint32_t here = c[j];
                 c[j] = offset;
                 offset += here;
             }
-            for (size_t i = 0; i < n; ++i) dst[c[(src[i] >> (8 * p)) & 255u]++] = src[i];
+            const int s = shift + 8 * p;
+            for (size_t i = 0; i < n; ++i) dst[c[(src[i] >> s) & 255u]++] = src[i];
             std::swap(src, dst);
         }
+        size_t moves = 0;
+        const size_t moveLimit = 8 * n;
+        for (size_t i = 1; i < n && moves <= moveLimit; ++i) {
+            const uint64_t k = src[i];
+            size_t j = i;
+            for (; j > 0 && src[j - 1] > k && moves <= moveLimit; --j, ++moves) src[j] = src[j - 1];
+            src[j] = k;
+        }
+        if (moves > moveLimit) std::sort(src, src + n);
         for (size_t i = 0; i < n; ++i) v[i] = fromKey(src[i]);
     }
 
@@ -119,7 +143,7 @@ private:
         std::memcpy(&d, &u, sizeof d);
         return d;
     }
-    std::vector<uint64_t> a, b;
+    std::vector<uint64_t> keys, spare;
 };
 
 // Both statistics from the cumulative probabilities of sorted samples, so
