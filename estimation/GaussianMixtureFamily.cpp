@@ -224,19 +224,17 @@ inline Pair expNonPositive(Pair x)
     const Pair shifted = x * invLn2 + shifter;
     const Pair fn = shifted - shifter;
     const Pair r = (x - fn * ln2Hi) - fn * ln2Lo;
-    Pair p = r * (1.0 / 6227020800.0) + 1.0 / 479001600.0;  // 1/13!, 1/12!
-    p = p * r + 1.0 / 39916800.0;
-    p = p * r + 1.0 / 3628800.0;
-    p = p * r + 1.0 / 362880.0;
-    p = p * r + 1.0 / 40320.0;
-    p = p * r + 1.0 / 5040.0;
-    p = p * r + 1.0 / 720.0;
-    p = p * r + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
+    // Estrin's scheme: pairs of terms, then powers r^2, r^4, r^8, so that
+    // the chain of dependent operations is four deep instead of thirteen.
+    const Pair r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+    const Pair q0 = 1.0 + r;
+    const Pair q1 = 1.0 / 2.0 + r * (1.0 / 6.0);
+    const Pair q2 = 1.0 / 24.0 + r * (1.0 / 120.0);
+    const Pair q3 = 1.0 / 720.0 + r * (1.0 / 5040.0);
+    const Pair q4 = 1.0 / 40320.0 + r * (1.0 / 362880.0);
+    const Pair q5 = 1.0 / 3628800.0 + r * (1.0 / 39916800.0);
+    const Pair q6 = 1.0 / 479001600.0 + r * (1.0 / 6227020800.0);
+    const Pair p = (q0 + q1 * r2 + (q2 + q3 * r2) * r4) + (q4 + q5 * r2 + q6 * r4) * r8;
     const PairBits one = {1023, 1023};
     const PairBits scaleBits = (reinterpret_cast<PairBits>(shifted) + one) << 52;
     const Pair zero = {0.0, 0.0};
