@@ -116,6 +116,41 @@ def fits(x):
     return out
 
 
+def mixture_em(x, comps, steps):
+    """Textbook EM for a Gaussian mixture: E-step (responsibilities by
+    log-sum-exp), then M-step (weights, means, variances about the new mean),
+    `steps` times; also the log-likelihood before each M-step."""
+    n = len(x)
+    comps = [list(c) for c in comps]
+    lls = []
+    for _ in range(steps):
+        resp = []
+        ll = 0.0
+        for v in x:
+            t = [math.log(w) - math.log(s) - 0.5 * math.log(2 * math.pi) - 0.5 * ((v - m) / s) ** 2
+                 for w, m, s in comps]
+            top = max(t)
+            e = [math.exp(a - top) for a in t]
+            tot = sum(e)
+            ll += top + math.log(tot)
+            resp.append([a / tot for a in e])
+        lls.append(ll)
+        for j in range(len(comps)):
+            w = sum(r[j] for r in resp)
+            m = sum(r[j] * v for r, v in zip(resp, x)) / w
+            var = sum(r[j] * (v - m) ** 2 for r, v in zip(resp, x)) / w
+            comps[j] = [w / n, m, math.sqrt(var)]
+    return comps, lls
+
+
+MIXTURE_DATA = DATA + [9.5]
+MIXTURE_STARTS = [
+    [(0.5, 2.5, 1.0), (0.5, 5.0, 1.5)],
+    [(1 / 3, 2.0, 0.5), (1 / 3, 3.5, 0.7), (1 / 3, 6.0, 1.5)],
+]
+MIXTURE_STEPS = 40
+
+
 def main():
     n = len(DATA)
     for name, (p1, p2, ll, cdf) in fits(DATA).items():
@@ -123,6 +158,15 @@ def main():
     # Information criteria for a log-likelihood of -31.5 with k = 2 and n = 20.
     ll, k = -31.5, 2
     aic = 2 * k - 2 * ll
+    # Mixtures after a fixed number of EM steps; the C++ EM stops early only
+    # when the log-likelihood changes by at most 1e-9 n, so the changes are
+    # printed to show it does not.
+    for start in MIXTURE_STARTS:
+        comps, lls = mixture_em(MIXTURE_DATA, start, MIXTURE_STEPS)
+        least = min(abs(a - b) for a, b in zip(lls[1:], lls[:-1]))
+        print('mixture k=%d steps=%d smallest change=%.3g' % (len(start), MIXTURE_STEPS, least))
+        for w, m, sd in comps:
+            print('  w=%.15g mean=%.15g sd=%.15g' % (w, m, sd))
     print('criteria aic=%.12g aicc=%.12g bic=%.12g' % (aic, aic + 2 * k * (k + 1) / (n - k - 1), k * math.log(n) - 2 * ll))
 
 
