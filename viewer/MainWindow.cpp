@@ -3,6 +3,7 @@
 #include "DependencyTreePanel.h"
 #include "DesignReporterWindow.h"
 #include "GaitPanel.h"
+#include "NodeMasks.h"
 #include "SimulationCascadeWindow.h"
 #include "SimulationPanel.h"
 #include "Viewer.h"
@@ -437,22 +438,22 @@ void MainWindow::setCullBits(unsigned int bits, bool on)
     m_viewer->SetCullMask(on ? (mask | bits) : (mask & ~bits));
 }
 
-void MainWindow::slot_onToggleDisplayHumanMesh(bool on) { setCullBits(0x2001, on); }
-void MainWindow::slot_onToggleDisplayHumanCollision(bool on) { setCullBits(0x6, on); }
-void MainWindow::slot_onToggleDisplaySceneMesh(bool on) { setCullBits(0x90, on); }
-void MainWindow::slot_onToggleDisplaySceneCollision(bool on) { setCullBits(0x120, on); }
-void MainWindow::slot_onToggleDisplayWheelchairMesh(bool on) { setCullBits(0x10000000, on); }
-void MainWindow::slot_onToggleDisplayWheelchairCollision(bool on) { setCullBits(0x20000000, on); }
-void MainWindow::slot_onToggleDisplayRRET(bool on) { setCullBits(0x10000, on); }
-void MainWindow::slot_onToggleDisplayLineOfSight(bool on) { setCullBits(0x100000, on); }
-void MainWindow::slot_onToggleDisplayTorqueVectors(bool on) { setCullBits(0x800, on); }
-void MainWindow::slot_onToggleDisplayPoi(bool on) { setCullBits(0x1000, on); }
-void MainWindow::slot_onToggleDisplayHumanPoi(bool on) { setCullBits(0x20000, on); }
-void MainWindow::slot_onToggleDisplayJointSphereNearLimits(bool on) { setCullBits(0x400, on); }
-void MainWindow::slot_onToggleDisplayGaitModuleGraphics(bool on) { setCullBits(0x800000, on); }
-void MainWindow::slot_onToggleDisplayDofChains(bool on) { setCullBits(0x2000000, on); }
-void MainWindow::slot_onToggleDisplayGestureCameras(bool on) { setCullBits(0x8000000, on); }
-void MainWindow::slot_onToggleDisplayLabels(bool on) { setCullBits(0x4000000, on); }
+void MainWindow::slot_onToggleDisplayHumanMesh(bool on) { setCullBits(NodeMasks::kHumanMesh, on); }
+void MainWindow::slot_onToggleDisplayHumanCollision(bool on) { setCullBits(NodeMasks::kHumanCollision, on); }
+void MainWindow::slot_onToggleDisplaySceneMesh(bool on) { setCullBits(NodeMasks::kScene, on); }
+void MainWindow::slot_onToggleDisplaySceneCollision(bool on) { setCullBits(NodeMasks::kSceneCollision, on); }
+void MainWindow::slot_onToggleDisplayWheelchairMesh(bool on) { setCullBits(NodeMasks::kWheelchair, on); }
+void MainWindow::slot_onToggleDisplayWheelchairCollision(bool on) { setCullBits(NodeMasks::kWheelchairCollision, on); }
+void MainWindow::slot_onToggleDisplayRRET(bool on) { setCullBits(NodeMasks::kConfigurationTree, on); }
+void MainWindow::slot_onToggleDisplayLineOfSight(bool on) { setCullBits(NodeMasks::kLineOfSight, on); }
+void MainWindow::slot_onToggleDisplayTorqueVectors(bool on) { setCullBits(NodeMasks::kTorqueVectors, on); }
+void MainWindow::slot_onToggleDisplayPoi(bool on) { setCullBits(NodeMasks::kObjectPoi, on); }
+void MainWindow::slot_onToggleDisplayHumanPoi(bool on) { setCullBits(NodeMasks::kHumanPoi, on); }
+void MainWindow::slot_onToggleDisplayJointSphereNearLimits(bool on) { setCullBits(NodeMasks::kJointNearLimit, on); }
+void MainWindow::slot_onToggleDisplayGaitModuleGraphics(bool on) { setCullBits(NodeMasks::kGait, on); }
+void MainWindow::slot_onToggleDisplayDofChains(bool on) { setCullBits(NodeMasks::kDofChains, on); }
+void MainWindow::slot_onToggleDisplayGestureCameras(bool on) { setCullBits(NodeMasks::kGestureCameras, on); }
+void MainWindow::slot_onToggleDisplayLabels(bool on) { setCullBits(NodeMasks::kLabels, on); }
 
 void MainWindow::slot_onToggleDisplayExtraDebugElements(bool on)
 {

@@ -28,6 +28,7 @@
 #include "DataUserStats.h"
 #include "ExpPosture.h"
 #include "HumanModel.h"
+#include "NodeMasks.h"
 #include "SceneModel.h"
 #include "SimKernelObject.h"
 #include "Simulation.h"
@@ -57,9 +58,9 @@
 
 namespace {
 
-const unsigned int kInitialCullMask = 0x1000090;
-const unsigned int kEyeCullMask = 0x90;
-const unsigned int kHumanGraphicsBits = 0x2001;
+const unsigned int kInitialCullMask = NodeMasks::kAlwaysOn | NodeMasks::kScene;
+const unsigned int kEyeCullMask = NodeMasks::kScene;
+const unsigned int kHumanGraphicsBits = NodeMasks::kHumanMesh;
 const double kIkStep = 0.2;
 const char* const kEyeViewNames[2] = {"Left Eye View", "Right Eye View"};
 const char* const kEyeCameraNames[2] = {"Left Eye Camera", "Right Eye Camera"};
