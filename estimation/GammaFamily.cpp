@@ -27,19 +27,25 @@ double GammaFamily::cdf(double x) const
 
 namespace {
 
-// P(a, x) for x > 0 given log-gamma of a, relative error near 1e-15 for
-// moderate a.
-double regularisedLowerGamma(double a, double x, double logGammaA)
+// P(a, x) for x > 0 given log-gamma of a and the reciprocals 1/(a + n),
+// n = 0, 1, ... (shared by all points: the series then multiplies instead of
+// dividing); relative error near 1e-15 for moderate a.
+double regularisedLowerGamma(double a, double x, double logGammaA, const std::vector<double>& reciprocal)
 {
     const double eps = 1e-16;
     const double logPrefactor = a * std::log(x) - x - logGammaA;
     if (x < a + 1.0) {
-        double term = 1.0 / a, sum = term, ap = a;
-        for (int n = 0; n < 2000; ++n) {
-            ap += 1.0;
-            term *= x / ap;
+        double term = reciprocal[0], sum = term;
+        size_t n = 1;
+        for (; n < reciprocal.size(); ++n) {
+            term *= x * reciprocal[n];
             sum += term;
-            if (std::fabs(term) < std::fabs(sum) * eps) break;
+            if (term < sum * eps) break;
+        }
+        // Beyond the table (not reached for x < a + 1: see cdfMany).
+        for (; n < 4000 && !(term < sum * eps); ++n) {
+            term *= x / (a + static_cast<double>(n));
+            sum += term;
         }
         return std::min(1.0, sum * std::exp(logPrefactor));
     }
@@ -74,9 +80,13 @@ void GammaFamily::cdfMany(const std::vector<double>& x, std::vector<double>& out
         return;
     }
     const double logGammaK = std::lgamma(k);
+    // Below x = k + 1 the series needs fewer than 30 + 8 sqrt(k + 1) terms
+    // (28 at shape 3, 195 at shape 500).
+    std::vector<double> reciprocal(static_cast<size_t>(40.0 + 8.0 * std::sqrt(k + 1.0)));
+    for (size_t n = 0; n < reciprocal.size(); ++n) reciprocal[n] = 1.0 / (k + static_cast<double>(n));
     for (size_t i = 0; i < x.size(); ++i) {
         const double u = x[i] / theta;
-        out[i] = u > 0.0 ? regularisedLowerGamma(k, u, logGammaK) : 0.0;
+        out[i] = u > 0.0 ? regularisedLowerGamma(k, u, logGammaK, reciprocal) : 0.0;
     }
 }
 
