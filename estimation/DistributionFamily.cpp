@@ -44,6 +44,11 @@ void DistributionFamily::cdfMany(const std::vector<double>& x, std::vector<doubl
     for (size_t i = 0; i < x.size(); ++i) out[i] = cdf(x[i]);
 }
 
+void DistributionFamily::drawMany(gsl_rng* rng, std::vector<double>& out) const
+{
+    for (double& v : out) v = draw(rng);
+}
+
 int DistributionFamily::refit(const std::vector<double>& samples)
 {
     return fit(samples);

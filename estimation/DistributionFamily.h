@@ -54,6 +54,8 @@ public:
     virtual int refit(const std::vector<double>& samples);
     // One draw from the fitted distribution.
     virtual double draw(gsl_rng* rng) const = 0;
+    // out.size() draws, in the order of that many calls of draw.
+    virtual void drawMany(gsl_rng* rng, std::vector<double>& out) const;
     virtual std::unique_ptr<DistributionFamily> clone() const = 0;
     // The fitted parameters in the library's record layout.
     virtual RegressionResult parameters() const = 0;
@@ -66,6 +68,20 @@ public:
     bool isFitted() const { return fitted; }
 
 protected:
+    // Loops for the families' cdfMany and drawMany that call Family's own
+    // cdf and draw directly, not through the table of virtual functions.
+    template <class Family>
+    static void cdfEach(const Family& f, const std::vector<double>& x, std::vector<double>& out)
+    {
+        out.resize(x.size());
+        for (size_t i = 0; i < x.size(); ++i) out[i] = f.Family::cdf(x[i]);
+    }
+    template <class Family>
+    static void drawEach(const Family& f, gsl_rng* rng, std::vector<double>& out)
+    {
+        for (double& v : out) v = f.Family::draw(rng);
+    }
+
     int fail(const std::string& message);
     int succeed();
     // Checks shared by every fit: enough samples, all finite; fills `why`.

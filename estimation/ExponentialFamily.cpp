@@ -50,6 +50,16 @@ int ExponentialFamily::fit(const std::vector<double>& samples)
 
 double ExponentialFamily::draw(gsl_rng* rng) const { return gsl_ran_exponential(rng, 1.0 / lambda); }
 
+void ExponentialFamily::cdfMany(const std::vector<double>& x, std::vector<double>& out) const
+{
+    cdfEach(*this, x, out);
+}
+
+void ExponentialFamily::drawMany(gsl_rng* rng, std::vector<double>& out) const
+{
+    drawEach(*this, rng, out);
+}
+
 std::unique_ptr<DistributionFamily> ExponentialFamily::clone() const
 {
     return std::unique_ptr<DistributionFamily>(new ExponentialFamily(*this));

@@ -237,7 +237,7 @@ void FitDiagnostics::testFamily(FamilyDiagnostics& f, const std::vector<double>&
     SampleSorter sorter;
     int ksAbove = 0, adAbove = 0, used = 0;
     for (int b = 0; b < settings.resamples; ++b) {
-        for (double& v : draw) v = f.distribution->draw(rng.r);
+        f.distribution->drawMany(rng.r, draw);
         // Sorted before the fit, which does not depend on the order: the
         // statistics need the order anyway, and on sorted samples the
         // mixture's most probable component changes a few times instead of
@@ -398,7 +398,7 @@ int FitDiagnostics::testFixed(const std::vector<double>& samples, const Distribu
     const int r = std::max(1, settings.resamples);
     SampleSorter sorter;
     for (int b = 0; b < r; ++b) {
-        for (double& v : x) v = d.draw(rng.r);
+        d.drawMany(rng.r, x);
         sorter.sort(x);
         cdfValues(x, d, f);
         if (ksFromCdf(f) >= out.ks) ++ksAbove;

@@ -147,6 +147,11 @@ int GammaFamily::fitFrom(const std::vector<double>& samples, double start)
 
 double GammaFamily::draw(gsl_rng* rng) const { return gsl_ran_gamma(rng, k, theta); }
 
+void GammaFamily::drawMany(gsl_rng* rng, std::vector<double>& out) const
+{
+    drawEach(*this, rng, out);
+}
+
 std::unique_ptr<DistributionFamily> GammaFamily::clone() const
 {
     return std::unique_ptr<DistributionFamily>(new GammaFamily(*this));

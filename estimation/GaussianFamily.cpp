@@ -57,6 +57,16 @@ int GaussianFamily::fit(const std::vector<double>& samples)
 
 double GaussianFamily::draw(gsl_rng* rng) const { return mu + gsl_ran_gaussian_ziggurat(rng, sigma); }
 
+void GaussianFamily::cdfMany(const std::vector<double>& x, std::vector<double>& out) const
+{
+    cdfEach(*this, x, out);
+}
+
+void GaussianFamily::drawMany(gsl_rng* rng, std::vector<double>& out) const
+{
+    drawEach(*this, rng, out);
+}
+
 std::unique_ptr<DistributionFamily> GaussianFamily::clone() const
 {
     return std::unique_ptr<DistributionFamily>(new GaussianFamily(*this));

@@ -423,6 +423,16 @@ double GaussianMixtureFamily::draw(gsl_rng* rng) const
     return last.mean + gsl_ran_gaussian_ziggurat(rng, last.sd);
 }
 
+void GaussianMixtureFamily::cdfMany(const std::vector<double>& x, std::vector<double>& out) const
+{
+    cdfEach(*this, x, out);
+}
+
+void GaussianMixtureFamily::drawMany(gsl_rng* rng, std::vector<double>& out) const
+{
+    drawEach(*this, rng, out);
+}
+
 std::unique_ptr<DistributionFamily> GaussianMixtureFamily::clone() const
 {
     return std::unique_ptr<DistributionFamily>(new GaussianMixtureFamily(*this));

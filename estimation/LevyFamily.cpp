@@ -143,6 +143,16 @@ double LevyFamily::draw(gsl_rng* rng) const
     return z == 0.0 ? std::numeric_limits<double>::max() : mu + c / (z * z);
 }
 
+void LevyFamily::cdfMany(const std::vector<double>& x, std::vector<double>& out) const
+{
+    cdfEach(*this, x, out);
+}
+
+void LevyFamily::drawMany(gsl_rng* rng, std::vector<double>& out) const
+{
+    drawEach(*this, rng, out);
+}
+
 std::unique_ptr<DistributionFamily> LevyFamily::clone() const
 {
     return std::unique_ptr<DistributionFamily>(new LevyFamily(*this));

@@ -49,6 +49,16 @@ int UniformFamily::fit(const std::vector<double>& samples)
 
 double UniformFamily::draw(gsl_rng* rng) const { return gsl_ran_flat(rng, a, b); }
 
+void UniformFamily::cdfMany(const std::vector<double>& x, std::vector<double>& out) const
+{
+    cdfEach(*this, x, out);
+}
+
+void UniformFamily::drawMany(gsl_rng* rng, std::vector<double>& out) const
+{
+    drawEach(*this, rng, out);
+}
+
 std::unique_ptr<DistributionFamily> UniformFamily::clone() const
 {
     return std::unique_ptr<DistributionFamily>(new UniformFamily(*this));

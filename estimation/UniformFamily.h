@@ -21,6 +21,8 @@ public:
     double supportUpper() const override;
     int fit(const std::vector<double>& samples) override;
     double draw(gsl_rng* rng) const override;
+    void cdfMany(const std::vector<double>& x, std::vector<double>& out) const override;
+    void drawMany(gsl_rng* rng, std::vector<double>& out) const override;
     std::unique_ptr<DistributionFamily> clone() const override;
     RegressionResult parameters() const override;
     std::string describe() const override;
