@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include <gsl/gsl_cdf.h>
 #include <gsl/gsl_rng.h>
 #include <gsl/gsl_statistics_double.h>
 
@@ -440,12 +441,83 @@ int FitDiagnostics::interval(const std::vector<double>& samples, const Method& m
     }
     std::sort(values.begin(), values.end());
     const double tail = (1.0 - out.level) / 2.0;
-    out.lower = gsl_stats_quantile_from_sorted_data(values.data(), 1, values.size(), tail);
-    out.upper = gsl_stats_quantile_from_sorted_data(values.data(), 1, values.size(), 1.0 - tail);
+    double lowLevel = tail, highLevel = 1.0 - tail;
+    std::string note;
+    if (settings.intervalKind == FitDiagnosticsSettings::BCA_INTERVAL) {
+        if (bcaLevels(samples, method, values, out, lowLevel, highLevel))
+            out.kind = FitDiagnosticsSettings::BCA_INTERVAL;
+        else
+            note = "BCa not possible (" + out.message + "); percentile interval";
+        out.message.clear();
+    }
+    out.lower = gsl_stats_quantile_from_sorted_data(values.data(), 1, values.size(), lowLevel);
+    out.upper = gsl_stats_quantile_from_sorted_data(values.data(), 1, values.size(), highLevel);
     if (out.resamplesUsed < out.resamples)
         out.message = "the method failed on " + std::to_string(out.resamples - out.resamplesUsed) + " of " +
                       std::to_string(out.resamples) + " resamples";
+    if (!note.empty()) out.message = out.message.empty() ? note : out.message + "; " + note;
     out.ok = 1;
+    return 1;
+}
+
+int FitDiagnostics::bcaLevels(const std::vector<double>& samples, const Method& method,
+                              const std::vector<double>& sortedValues, ValueInterval& out, double& lowLevel,
+                              double& highLevel) const
+{
+    // Bias correction: the normal quantile of the share of resampled values
+    // below the method's value (ties counted half).
+    const auto range = std::equal_range(sortedValues.begin(), sortedValues.end(), out.value);
+    const double below = static_cast<double>(range.first - sortedValues.begin()) +
+                         0.5 * static_cast<double>(range.second - range.first);
+    const double share = below / static_cast<double>(sortedValues.size());
+    if (!(share > 0.0 && share < 1.0)) {
+        out.message = "every resampled value lies on one side of the value";
+        return 0;
+    }
+    const double z0 = gsl_cdf_ugaussian_Pinv(share);
+    // Acceleration from the jackknife: the method without each sample (or,
+    // for many samples, without each of 200 contiguous groups).
+    const size_t n = samples.size();
+    const size_t groups = std::min<size_t>(n, 200);
+    if (groups < 2) {
+        out.message = "too few samples for the jackknife";
+        return 0;
+    }
+    std::vector<double> rest, jack;
+    rest.reserve(n);
+    for (size_t g = 0; g < groups; ++g) {
+        const size_t a = n * g / groups, b = n * (g + 1) / groups;
+        rest.assign(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(a));
+        rest.insert(rest.end(), samples.begin() + static_cast<std::ptrdiff_t>(b), samples.end());
+        double v = 0.0;
+        if (!method(rest, v) || !std::isfinite(v)) {
+            out.message = "the method failed on a jackknife sample";
+            return 0;
+        }
+        jack.push_back(v);
+    }
+    double mean = 0.0;
+    for (double v : jack) mean += v;
+    mean /= static_cast<double>(jack.size());
+    double s2 = 0.0, s3 = 0.0;
+    for (double v : jack) {
+        const double d = mean - v;
+        s2 += d * d;
+        s3 += d * d * d;
+    }
+    const double a = s2 > 0.0 ? s3 / (6.0 * std::pow(s2, 1.5)) : 0.0;
+    auto adjusted = [z0, a](double level) {
+        const double z = z0 + gsl_cdf_ugaussian_Pinv(level);
+        return gsl_cdf_ugaussian_P(z0 + z / (1.0 - a * z));
+    };
+    lowLevel = adjusted(lowLevel);
+    highLevel = adjusted(highLevel);
+    if (!(lowLevel >= 0.0 && highLevel <= 1.0 && lowLevel < highLevel)) {
+        out.message = "the adjusted levels are not usable";
+        return 0;
+    }
+    out.biasCorrection = z0;
+    out.acceleration = a;
     return 1;
 }
 

@@ -34,6 +34,16 @@ struct STATFIT_EXPORT FitDiagnosticsSettings {
     // The families to diagnose, as DISTRIBUTION_TYPE values; empty: all six.
     std::vector<int> families;
     double intervalLevel = 0.95;
+    // How the interval is read from the resampled values: the percentile
+    // interval, or the bias-corrected and accelerated one (BCa: Efron, "Better
+    // bootstrap confidence intervals", JASA 82:171-185, 1987), which moves the
+    // percentiles for the median bias of the resampled values and for a
+    // spread that changes with the value (the acceleration, from a jackknife
+    // of the method: one re-run per sample, or per group of samples above
+    // 200). The percentile interval under-covers tail quantiles of small
+    // samples.
+    enum IntervalKind { PERCENTILE_INTERVAL = 0, BCA_INTERVAL = 1 };
+    int intervalKind = PERCENTILE_INTERVAL;
 };
 
 // One family's line of the diagnostics.
@@ -72,7 +82,7 @@ struct STATFIT_EXPORT FitDiagnosticsResult {
     std::vector<double> samples; // the diagnosed samples, sorted
 };
 
-// A bootstrap percentile interval of a generated value.
+// A bootstrap interval of a generated value (percentile or BCa).
 struct STATFIT_EXPORT ValueInterval {
     int ok = 0;
     std::string message;
@@ -82,6 +92,9 @@ struct STATFIT_EXPORT ValueInterval {
     double level = 0.95;
     int resamples = 0;           // resamples asked for
     int resamplesUsed = 0;       // resamples on which the method succeeded
+    int kind = FitDiagnosticsSettings::PERCENTILE_INTERVAL;  // as read (BCa falls back to percentile, see message)
+    double biasCorrection = 0.0;  // BCa's z0
+    double acceleration = 0.0;    // BCa's a
 };
 
 class STATFIT_EXPORT FitDiagnostics {
@@ -125,6 +138,10 @@ public:
     static double bic(double logLik, int k, size_t n);
 
 private:
+    // BCa's levels in place of the percentile levels; 0 (and out.message)
+    // when they cannot be had.
+    int bcaLevels(const std::vector<double>& samples, const Method& method, const std::vector<double>& sortedValues,
+                  ValueInterval& out, double& lowLevel, double& highLevel) const;
     void testFamily(FamilyDiagnostics& f, const std::vector<double>& sorted, unsigned long seed) const;
 
     FitDiagnosticsSettings settings;

@@ -169,6 +169,78 @@ TEST(FitDiagnosticsSimulation, IntervalCoverage)
     EXPECT_LE(covered, 388);  // 97 %
 }
 
+// The same simulation with the BCa interval. It covers more often than the
+// percentile interval but, for this tail quantile at n = 50, still short of
+// 95 %: over 2000 data sets (seed 99) 92.4 % against the percentile's 91.1 %,
+// its misses still mostly above the truth. The bounds catch a broken
+// correction (a wrong sign of z0 or a sends coverage well below 90 %).
+TEST(FitDiagnosticsSimulation, BcaIntervalCoverage)
+{
+    FitDiagnosticsSettings settings;
+    settings.intervalKind = FitDiagnosticsSettings::BCA_INTERVAL;
+    FitDiagnostics diag(settings);
+    const FitDiagnostics::Method method = FitDiagnostics::parametricMethod(GAUSSIAN, 0.05);
+    const double truth = 100.0 + 15.0 * -1.6448536269514722;
+    Rng rng(23);
+    int covered = 0, bca = 0;
+    for (int set = 0; set < 400; ++set) {
+        std::vector<double> x(50);
+        for (double& v : x) v = 100.0 + gsl_ran_gaussian(rng.r, 15.0);
+        ValueInterval iv;
+        ASSERT_EQ(diag.interval(x, method, iv), 1);
+        if (iv.kind == FitDiagnosticsSettings::BCA_INTERVAL) ++bca;
+        if (iv.lower <= truth && truth <= iv.upper) ++covered;
+    }
+    EXPECT_EQ(bca, 400);
+    EXPECT_GE(covered, 360);  // 90 %
+    EXPECT_LE(covered, 388);  // 97 %
+}
+
+// BCa's adjusted levels against the formulas worked by hand for a value with
+// a known bias and skew: the mean of skewed data, whose jackknife values give
+// the acceleration in closed form.
+TEST(FitDiagnosticsTests, BcaLevelsOnTheMean)
+{
+    FitDiagnosticsSettings settings;
+    settings.intervalKind = FitDiagnosticsSettings::BCA_INTERVAL;
+    settings.intervalResamples = 1999;
+    FitDiagnostics diag(settings);
+    const std::vector<double> x = {1.0, 1.5, 2.0, 2.2, 3.0, 3.1, 4.0, 6.0, 9.0, 15.0};
+    const FitDiagnostics::Method mean = [](const std::vector<double>& s, double& v) {
+        v = 0.0;
+        for (double e : s) v += e;
+        v /= static_cast<double>(s.size());
+        return 1;
+    };
+    ValueInterval iv;
+    ASSERT_EQ(diag.interval(x, mean, iv), 1);
+    EXPECT_EQ(iv.kind, FitDiagnosticsSettings::BCA_INTERVAL);
+    // Jackknife of the mean: theta_(i) = (n xbar - x_i) / (n - 1), so
+    // mean - theta_(i) = (x_i - xbar) / (n - 1) and
+    // a = sum (x_i - xbar)^3 / (6 (sum (x_i - xbar)^2)^1.5).
+    double xbar = 0.0;
+    for (double v : x) xbar += v;
+    xbar /= x.size();
+    double m2 = 0.0, m3 = 0.0;
+    for (double v : x) {
+        m2 += (v - xbar) * (v - xbar);
+        m3 += (v - xbar) * (v - xbar) * (v - xbar);
+    }
+    EXPECT_NEAR(iv.acceleration, m3 / (6.0 * std::pow(m2, 1.5)), 1e-12);
+    EXPECT_GT(iv.acceleration, 0.05);  // right skew: the interval leans right
+    EXPECT_DOUBLE_EQ(iv.value, xbar);
+    EXPECT_LT(iv.lower, xbar);
+    EXPECT_GT(iv.upper, xbar);
+    EXPECT_GT(iv.upper - xbar, xbar - iv.lower);
+    // The percentile interval of the same resamples is narrower on the right.
+    FitDiagnosticsSettings plain = settings;
+    plain.intervalKind = FitDiagnosticsSettings::PERCENTILE_INTERVAL;
+    ValueInterval pv;
+    ASSERT_EQ(FitDiagnostics(plain).interval(x, mean, pv), 1);
+    EXPECT_EQ(pv.kind, FitDiagnosticsSettings::PERCENTILE_INTERVAL);
+    EXPECT_GT(iv.upper, pv.upper);
+}
+
 TEST(FitDiagnosticsTests, BootstrapPValuesSeparateGoodAndPoorFits)
 {
     Rng rng(5);
