@@ -172,8 +172,9 @@ TEST(FitDiagnosticsSimulation, IntervalCoverage)
 // The same simulation with the BCa interval. It covers more often than the
 // percentile interval but, for this tail quantile at n = 50, still short of
 // 95 %: over 2000 data sets (seed 99) 92.4 % against the percentile's 91.1 %,
-// its misses still mostly above the truth. The bounds catch a broken
-// correction (a wrong sign of z0 or a sends coverage well below 90 %).
+// its misses still mostly above the truth. The bounds hold it to at least
+// the percentile interval's band; the levels themselves are checked on the
+// mean below.
 TEST(FitDiagnosticsSimulation, BcaIntervalCoverage)
 {
     FitDiagnosticsSettings settings;
@@ -228,6 +229,9 @@ TEST(FitDiagnosticsTests, BcaLevelsOnTheMean)
     }
     EXPECT_NEAR(iv.acceleration, m3 / (6.0 * std::pow(m2, 1.5)), 1e-12);
     EXPECT_GT(iv.acceleration, 0.05);  // right skew: the interval leans right
+    // The resampled means are skewed right as well, so more than half of them
+    // fall below the mean of the samples: a positive bias correction.
+    EXPECT_GT(iv.biasCorrection, 0.0);
     EXPECT_DOUBLE_EQ(iv.value, xbar);
     EXPECT_LT(iv.lower, xbar);
     EXPECT_GT(iv.upper, xbar);
