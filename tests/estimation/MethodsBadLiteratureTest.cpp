@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "MethodsProbe.h"
 #include "StatisticalPrimitives.h"
@@ -18,15 +20,18 @@ struct BadLiterature {
     int literatureType;
 };
 
-class MethodsBadLiterature : public ::testing::TestWithParam<BadLiterature> {};
+// One test per file and method, so the slow methods run side by side.
+class MethodsBadLiterature : public ::testing::TestWithParam<std::tuple<BadLiterature, int>> {};
+
+const char* const kMethodNames[] = {"Parametric", "NonParametric", "SmallSample", "Hybrid", "CompareAll"};
 
 }  // namespace
 
 TEST_P(MethodsBadLiterature, EveryMethodSurvives)
 {
-    const BadLiterature& c = GetParam();
-    for (int type = 0; type <= 4; ++type) {
-        SCOPED_TRACE("type " + std::to_string(type));
+    const BadLiterature& c = std::get<0>(GetParam());
+    const int type = std::get<1>(GetParam());
+    {
         QTemporaryDir dir;
         ParameterRegression r;
         ASSERT_EQ(loadFrom(r, dir, gaussianSamples(24, 40.0, 4.0), c.text), 1);
@@ -46,11 +51,14 @@ TEST_P(MethodsBadLiterature, EveryMethodSurvives)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MethodsBadLiterature,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         BadLiterature{"HugeMean", "[DATA]\ndistribution=Gaussian\nm=1e308\ns=4\n", 0},
         BadLiterature{"NegativeSpread", "[DATA]\ndistribution=Gaussian\nm=40\ns=-5\n", 0},
         BadLiterature{"ZeroSpread", "[DATA]\ndistribution=Gaussian\nm=40\ns=0\n", 0},
         BadLiterature{"LongDistributionText", "[DATA]\ndistribution=" + std::string(2000, 'G') + "\nm=40\ns=4\n", 0},
         BadLiterature{"GammaNegativeShape", "[DATA]\ndistribution=Gamma\nm=-3\ns=2\n", 5},
         BadLiterature{"UniformBelowZero", "[DATA]\ndistribution=Uniform\nm=-5\ns=-1\n", 4}),
-    [](const ::testing::TestParamInfo<BadLiterature>& i) { return i.param.name; });
+                       ::testing::Range(0, 5)),
+    [](const ::testing::TestParamInfo<std::tuple<BadLiterature, int>>& i) {
+        return std::string(std::get<0>(i.param).name) + "_" + kMethodNames[std::get<1>(i.param)];
+    });
