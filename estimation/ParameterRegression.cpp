@@ -38,14 +38,6 @@ std::string formatText(const char* format, ...)
 }
 
 // Integer settings: the value truncated toward zero, kept inside int.
-int truncatedSetting(double value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(value);
-}
-
 // The literature's numbers are held at single precision.
 double toSinglePrecision(double v)
 {
@@ -153,17 +145,7 @@ int ParameterRegression::initializeData()
 
 void ParameterRegression::resetData()
 {
-    regressionType = 3;
-    parametricDistribution = 0;
-    literatureDistributionSetting = 0;
-    nonParametricMethod = 0;
-    kernelType = 5;
-    polynomialDegree = 8;
-    bandwidthFactor = 1.0;
-    kmeansMethod = 2;
-    clusterCount = 2;
-    hybridSource = 1;
-    literatureWeight = 1.0;
+    settings = RegressionSettings{};
 
     parameterName.clear();
     dataFolder.clear();
@@ -210,21 +192,7 @@ PDF ParameterRegression::getSamplesPDF() { return samplesPDF; }
 
 int ParameterRegression::setParameter(RegressionParameter which, double value)
 {
-    switch (which) {
-    case REGRESSION_TYPE: regressionType = truncatedSetting(value); break;
-    case PARAMETRIC_DISTRIBUTION: parametricDistribution = truncatedSetting(value); break;
-    case LITERATURE_DISTRIBUTION: literatureDistributionSetting = truncatedSetting(value); break;
-    case NONPARAMETRIC_METHOD: nonParametricMethod = truncatedSetting(value); break;
-    case KERNEL_TYPE: kernelType = truncatedSetting(value); break;
-    case POLYNOMIAL_DEGREE: polynomialDegree = truncatedSetting(value); break;
-    case BANDWIDTH_FACTOR: bandwidthFactor = value; break;
-    case KMEANS_METHOD: kmeansMethod = truncatedSetting(value); break;
-    case CLUSTER_COUNT: clusterCount = truncatedSetting(value); break;
-    case HYBRID_SOURCE: hybridSource = truncatedSetting(value); break;
-    case LITERATURE_WEIGHT: literatureWeight = value; break;
-    default: return 0;
-    }
-    return 1;
+    return settings.set(which, value);
 }
 
 bool ParameterRegression::dataReady() const
@@ -235,25 +203,25 @@ bool ParameterRegression::dataReady() const
 
 int ParameterRegression::process()
 {
-    if (regressionType < 0 || regressionType > 4) return 0;
+    if (settings.regressionType < 0 || settings.regressionType > 4) return 0;
     if (!dataReady()) {
         // Every method reads the curves initializeData builds.
         regressionPDF.clear();
         return 1;
     }
-    switch (regressionType) {
+    switch (settings.regressionType) {
     case 0: {
         regressParametric();
-        result.distribution = static_cast<DISTRIBUTION_TYPE>(parametricDistribution);
+        result.distribution = static_cast<DISTRIBUTION_TYPE>(settings.parametricDistribution);
         result.parameters = fittedParameters;
         result.components.clear();
-        if (parametricDistribution == GAUSSIAN_MIXTURE) {
+        if (settings.parametricDistribution == GAUSSIAN_MIXTURE) {
             for (size_t j = 0; j < clusterMembers.size() && j < mixtureComponents.size(); ++j) {
                 const std::vector<double>& c = mixtureComponents[j];
                 result.components.push_back(vScalar(c[0], c[1], c[2], 0.0));
             }
         }
-        if (parametricDistribution == EXPONENTIAL) {
+        if (settings.parametricDistribution == EXPONENTIAL) {
             std::sort(mspSamples.begin(), mspSamples.end());
             result.parameters.second = mspSamples.front();
         }
@@ -283,7 +251,7 @@ double ParameterRegression::getTheoreticalDistributionPDFValue(int type, vScalar
                                                                double x) const
 {
     if (type == GAUSSIAN_MIXTURE)
-        return statfit::gaussianMixtureDensity(mixtureComponents, clusterCount, x);
+        return statfit::gaussianMixtureDensity(mixtureComponents, settings.clusterCount, x);
     return statfit::theoreticalDensity(type, params, x);
 }
 
@@ -308,7 +276,7 @@ int ParameterRegression::createPDF_FromSamples(const std::vector<double>& sample
 
 int ParameterRegression::regressParametric()
 {
-    if (parametricDistribution == GAUSSIAN_MIXTURE) {
+    if (settings.parametricDistribution == GAUSSIAN_MIXTURE) {
         createClustersFromDataSamples();
         createGaussianMixtureVectors();
         calculateGaussianMixtureStd();
@@ -323,21 +291,21 @@ int ParameterRegression::regressParametric()
 
 vScalar ParameterRegression::getDistributionParametersFromData()
 {
-    return statfit::estimateDistributionParameters(parametricDistribution, mspSamples);
+    return statfit::estimateDistributionParameters(settings.parametricDistribution, mspSamples);
 }
 
 PDF ParameterRegression::createPDF_FromParameters()
 {
     fittedParameters = getDistributionParametersFromData();
     PDF curve;
-    if (static_cast<unsigned>(parametricDistribution) > 5u || resampledPDF.empty()) return curve;
+    if (static_cast<unsigned>(settings.parametricDistribution) > 5u || resampledPDF.empty()) return curve;
     const double x0 = resampledPDF.front().x;
     const double step = (resampledPDF.back().x - x0) / 500.0;
     curve.resize(500);
     for (int i = 0; i < 500; ++i) {
         const double x = x0 + i * step;
         curve[static_cast<size_t>(i)] =
-            PointD(x, getTheoreticalDistributionPDFValue(parametricDistribution, fittedParameters, x));
+            PointD(x, getTheoreticalDistributionPDFValue(settings.parametricDistribution, fittedParameters, x));
     }
     return curve;
 }
@@ -356,13 +324,13 @@ void ParameterRegression::createClustersFromDataSamples()
     if (n == 0) return;
     mixtureComponents.clear();
     if (n <= 5) {
-        clusterCount = 1;
+        settings.clusterCount = 1;
         double sum = 0.0;
         for (double s : mspSamples) sum += s;
         mixtureComponents.push_back({sum / static_cast<double>(n), 0.0, 0.0});
         return;
     }
-    const std::vector<double> centres = statfit::kmeansCenters1D(mspSamples, clusterCount, kmeansMethod);
+    const std::vector<double> centres = statfit::kmeansCenters1D(mspSamples, settings.clusterCount, settings.kmeansMethod);
     for (double c : centres) mixtureComponents.push_back({c, 0.0, 0.0});
 }
 
@@ -394,7 +362,7 @@ void ParameterRegression::calculateGaussianMixtureStd()
 {
     const double n = static_cast<double>(mspSamples.size());
     const size_t m = std::min(mixtureComponents.size(), clusterMembers.size());
-    for (size_t j = 0; j < m && static_cast<long long>(j) < clusterCount; ++j) {
+    for (size_t j = 0; j < m && static_cast<long long>(j) < settings.clusterCount; ++j) {
         std::vector<double>& comp = mixtureComponents[j];
         const std::vector<double>& members = clusterMembers[j];
         if (members.empty()) {
@@ -425,7 +393,7 @@ void ParameterRegression::calculateTheoreticalPDFs()
     const PDF& grid = regressionPDF.empty() ? resampledPDF : regressionPDF;
     const size_t m = std::min<size_t>(500, grid.size());
     for (int t = 0; t <= 5; ++t) {
-        parametricDistribution = t;
+        settings.parametricDistribution = t;
         const vScalar p = getDistributionParametersFromData();
         PDF curve(m);
         if (t == GAMMA) {
@@ -458,7 +426,7 @@ std::string ParameterRegression::getSampleErrorWithDistributions()
                      });
     const int best = distances.front().second;
     regressionPDF = theoreticalPDFs[static_cast<size_t>(best)];
-    parametricDistribution = best;
+    settings.parametricDistribution = best;
     parametricError = distances.front().first;
     fittedParameters = getDistributionParametersFromData();
     return formatText("[%s]\nt=Parametric\ni=%s\t%d\t%s\n\n", parameterName.c_str(),

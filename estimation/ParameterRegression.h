@@ -28,6 +28,7 @@
 #include <opencv2/core.hpp>
 
 #include "HybridGrid.h"
+#include "RegressionSettings.h"
 #include "StatisticalTypes.h"
 #include "statfit_global.h"
 
@@ -165,18 +166,8 @@ private:
     std::string getErrorWithParametric();
     std::string getSampleErrorWithParametric();
 
-    // Settings (RegressionParameter order).
-    int regressionType = 3;
-    int parametricDistribution = 0;
-    int literatureDistributionSetting = 0;
-    int nonParametricMethod = 0;
-    int kernelType = 5;
-    int polynomialDegree = 8;
-    double bandwidthFactor = 1.0;
-    int kmeansMethod = 2;
-    int clusterCount = 2;
-    int hybridSource = 1;
-    double literatureWeight = 1.0;
+    // Settings, with the estimator's own defaults (see RegressionSettings).
+    RegressionSettings settings;
 
     // Data sources.
     std::string parameterName;

@@ -106,7 +106,7 @@ int ParameterRegression::regressHybrid()
     auto append = [this](const std::vector<double>& v) {
         hybridPool.insert(hybridPool.end(), v.begin(), v.end());
     };
-    switch (hybridSource) {
+    switch (settings.hybridSource) {
     case 0:
         generateUsersFromLiterature(static_cast<int>(std::min<long long>(2 * n, INT32_MAX)));
         append(literatureGenerated);
@@ -124,7 +124,7 @@ int ParameterRegression::regressHybrid()
         append(literatureGenerated);
         break;
     case 3: {
-        const double w = literatureWeight;
+        const double w = settings.literatureWeight;
         const double N = 2.0 * static_cast<double>(n);
         long long literatureCount = 0;
         long long mspArgument = 0;
@@ -156,7 +156,7 @@ void ParameterRegression::generateUsersFromLiterature(int count)
     if (count <= 0) return;
     const double m = literatureParameters.first;
     const double s = literatureParameters.second;
-    const int type = literatureDistributionSetting;
+    const int type = settings.literatureDistribution;
     // The mixture and unknown types draw nothing: the rounds pass empty.
     if (type != GAUSSIAN && type != LEVY && type != EXPONENTIAL && type != UNIFORM && type != GAMMA)
         return;
@@ -196,7 +196,7 @@ void ParameterRegression::generateUsersFromLiterature(int count)
 void ParameterRegression::generateUsersFromMSP(int count)
 {
     const vScalar p = getDistributionParametersFromData();
-    const int type = parametricDistribution;
+    const int type = settings.parametricDistribution;
     if (type != GAUSSIAN && type != LEVY && type != EXPONENTIAL && type != UNIFORM && type != GAMMA)
         return;
     const double s = literatureParameters.second;
@@ -265,7 +265,7 @@ void ParameterRegression::processHybridRegression()
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
     std::sort(hybridPool.begin(), hybridPool.end());
-    if (parametricDistribution == LEVY) {
+    if (settings.parametricDistribution == LEVY) {
         hybridPool.erase(std::upper_bound(hybridPool.begin(), hybridPool.end(), 5.0 * median),
                          hybridPool.end());
     }
@@ -283,7 +283,7 @@ void ParameterRegression::processHybridRegression()
     }
 
     const vScalar q = getDistributionParametersFromHybridData();
-    const int type = parametricDistribution;
+    const int type = settings.parametricDistribution;
     const double u0 = 0.5 * q.first;
     const double stepU = (1.5 * q.first - 0.5 * q.first) / 500.0;
     const double F0 = 0.1 * q.second;
@@ -341,7 +341,7 @@ int ParameterRegression::noZerosDetectedInHybrid() { return statfit::noZerosDete
 
 vScalar ParameterRegression::getDistributionParametersFromHybridData()
 {
-    const int type = parametricDistribution;
+    const int type = settings.parametricDistribution;
     if (type == GAUSSIAN || type == LEVY || type == EXPONENTIAL || type == UNIFORM)
         return statfit::estimateDistributionParameters(type, hybridPool);
     vScalar p;
@@ -354,7 +354,7 @@ double ParameterRegression::getHybridError(vScalar candidate)
     PDF curve(hybridDensity.size());
     for (size_t k = 0; k < hybridDensity.size(); ++k) {
         const double x = hybridDensity[k].x;
-        curve[k] = PointD(x, getTheoreticalDistributionPDFValue(parametricDistribution, candidate, x));
+        curve[k] = PointD(x, getTheoreticalDistributionPDFValue(settings.parametricDistribution, candidate, x));
     }
     divideByArea(curve);
     double sum = 0.0;
@@ -382,7 +382,7 @@ void ParameterRegression::createAdditionalPDFs()
     literaturePDF.resize(regressionPDF.size());
     for (size_t k = 0; k < regressionPDF.size(); ++k) {
         const double x = regressionPDF[k].x;
-        literaturePDF[k] = PointD(x, getTheoreticalDistributionPDFValue(literatureDistributionSetting, p, x));
+        literaturePDF[k] = PointD(x, getTheoreticalDistributionPDFValue(settings.literatureDistribution, p, x));
     }
     if (!usable(literaturePDF, divideByArea(literaturePDF))) literaturePDF.clear();
 }
@@ -398,7 +398,7 @@ void ParameterRegression::createMSPDataFitPDF(vScalar parameters)
     for (int k = 0; k < 500; ++k) {
         const double x = x0 + k * step;
         mspFitPDF[static_cast<size_t>(k)] =
-            PointD(x, getTheoreticalDistributionPDFValue(parametricDistribution, parameters, x));
+            PointD(x, getTheoreticalDistributionPDFValue(settings.parametricDistribution, parameters, x));
     }
     if (!usable(mspFitPDF, divideByArea(mspFitPDF))) mspFitPDF.clear();
 }

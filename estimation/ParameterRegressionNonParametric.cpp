@@ -34,13 +34,13 @@ int ParameterRegression::processNonParametric()
 int ParameterRegression::regressNonParametric()
 {
     regressionPDF.clear();
-    if (nonParametricMethod == 0) {
+    if (settings.nonParametricMethod == 0) {
         // The bandwidth is derived afresh from the setting on every run
         // (nadarayaWatsonValue), so a second run gives the same curve.
         regressionPDF.reserve(samplesPDF.size());
         for (size_t a = 0; a < samplesPDF.size(); ++a)
             regressionPDF.push_back(nadarayaWatsonValue(static_cast<int>(a)));
-    } else if (nonParametricMethod == 1) {
+    } else if (settings.nonParametricMethod == 1) {
         createPolynomialCoefficients();
         if (!polynomialCoefficients.mat.empty()) {
             regressionPDF.reserve(resampledPDF.size());
@@ -65,7 +65,7 @@ PointD ParameterRegression::nadarayaWatsonValue(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= samplesPDF.size()) return PointD();
     const double width = samplesPDF.size() >= 2 ? samplesPDF[1].x - samplesPDF[0].x : 0.0;
-    const double h = bandwidthFactor * width;
+    const double h = settings.bandwidthFactor * width;
     const double xa = samplesPDF[static_cast<size_t>(index)].x;
     double weighted = 0.0;
     double weights = 0.0;
@@ -74,7 +74,7 @@ PointD ParameterRegression::nadarayaWatsonValue(int index)
     // away is exactly at |u| = 1 instead of a rounding error inside it.
     for (size_t i = 0; i < samplesPDF.size(); ++i) {
         const double distance = static_cast<double>(index - static_cast<long long>(i)) * width;
-        const double w = statfit::kernelValue(kernelType, distance / h);
+        const double w = statfit::kernelValue(settings.kernelType, distance / h);
         weighted += w * samplesPDF[i].y;
         weights += w;
     }
@@ -84,7 +84,7 @@ PointD ParameterRegression::nadarayaWatsonValue(int index)
 void ParameterRegression::createPolynomialCoefficients()
 {
     polynomialCoefficients.mat.release();
-    const int p = polynomialDegree;
+    const int p = settings.polynomialDegree;
     const int rows = static_cast<int>(resampledPDF.size());
     // With more coefficients than points the normal matrix is singular; a
     // negative degree has no polynomial. Neither is worth a matrix.

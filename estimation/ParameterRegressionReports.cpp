@@ -61,7 +61,7 @@ int ParameterRegression::processCompareAll()
     resultText += "\n\nParametric:\n";
     getFitError();
     for (int t = 0; t <= 5; ++t) {
-        parametricDistribution = t;
+        settings.parametricDistribution = t;
         regressParametric();
         resultText += format("Distribution: %s\tError: %3.5f\n\n", statfit::distributionName(t).c_str(),
                              getFitError());
@@ -69,14 +69,14 @@ int ParameterRegression::processCompareAll()
     resultText += "\n\n\n";
     resultText += "\n\nNon-Parametric:\n";
 
-    nonParametricMethod = 0;
+    settings.nonParametricMethod = 0;
     regressNonParametric();
     calculateTheoreticalPDFs();
     resultText += format("Kernel:\t%3.5f\n\n", getFitError());
     resultText += "Comparison with Theoretical PDFs:\n";
     resultText += getErrorWithParametric();
 
-    nonParametricMethod = 1;
+    settings.nonParametricMethod = 1;
     regressNonParametric();
     calculateTheoreticalPDFs();
     resultText += format("Polynomial:\t%3.5f\n\n", getFitError());
@@ -85,8 +85,8 @@ int ParameterRegression::processCompareAll()
 
     resultText += "\n\n\n";
     resultText += "Hybrid\n";
-    parametricDistribution = 0;
-    hybridSource = literatureAvailable ? 2 : 1;
+    settings.parametricDistribution = 0;
+    settings.hybridSource = literatureAvailable ? 2 : 1;
     regressHybrid();
     resultText += format("Using MSP & Literature:\t%3.5f\n", getFinalHybridError());
     resultText += "\n\n\n";
@@ -109,10 +109,10 @@ std::string ParameterRegression::getRegressionResult()
 {
     const double e = getFitError();
     std::string text;
-    switch (regressionType) {
+    switch (settings.regressionType) {
     case 0:
         text += "Regression Parametric\n\n";
-        text += statfit::distributionName(parametricDistribution);
+        text += statfit::distributionName(settings.parametricDistribution);
         text += "\n\n";
         text += format("Number of MSP Samples:\t%d\n\n", sampleCount);
         text += format("Fit Error:\t%3.5f\n\n", e);
@@ -135,11 +135,11 @@ std::string ParameterRegression::getRegressionResult()
         text += "\n\nMSP Data info:\n";
         const vScalar p = getDistributionParametersFromData();
         text += format("Distribution: %s\nParameters: %3.5f, %3.5f\n\n",
-                       statfit::distributionName(parametricDistribution).c_str(), p.first, p.second);
+                       statfit::distributionName(settings.parametricDistribution).c_str(), p.first, p.second);
         if (literatureDistribution != UNDEFINED_DISTRIBUTION) {
             text += "\n\nLiterature info:\n";
             text += format("Distribution: %s\nParameters: %3.5f, %3.5f\n\n",
-                           statfit::distributionName(literatureDistributionSetting).c_str(),
+                           statfit::distributionName(settings.literatureDistribution).c_str(),
                            literatureParameters.first, literatureParameters.second);
         }
         text += "\n\nSamples:\n";
@@ -157,7 +157,7 @@ std::string ParameterRegression::getDistributionParametersString()
 {
     std::string text = "Distribution Parameters:\n";
     const vScalar& p = fittedParameters;
-    switch (parametricDistribution) {
+    switch (settings.parametricDistribution) {
     case GAUSSIAN: text += format("Mean: %3.5f\nStd: %3.5f", p.first, p.second); break;
     case LEVY: text += format("Location: %3.5f\nScale: %3.5f", p.first, p.second); break;
     case GAUSSIAN_MIXTURE:
@@ -177,7 +177,7 @@ std::string ParameterRegression::getDistributionParametersString()
 std::string ParameterRegression::getDistributionParametersString_stripped()
 {
     const vScalar& p = fittedParameters;
-    switch (parametricDistribution) {
+    switch (settings.parametricDistribution) {
     case GAUSSIAN:
     case LEVY:
     case UNIFORM:

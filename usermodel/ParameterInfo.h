@@ -3,10 +3,12 @@
 #include <QPointF>
 #include <QVector>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "RegressionSettings.h"
 #include "StatisticalTypes.h"  // DISTRIBUTION_TYPE, vScalar (statfit)
 #include "usermodelkit_global.h"
 
@@ -38,11 +40,11 @@ struct USERMODELKIT_EXPORT PARAMETER_INFO {
     std::int32_t reservedDistribution = -2;
     vScalar reservedParams{0.0, 0.0, 0.0, 0.0};
     std::int32_t increases = 0;  // 1: a larger value means a more affected user
-    // Indexed by RegressionParameter: type 3 (hybrid), parametric 0,
-    // literature 0, non-parametric method 0, kernel 5, degree 8, bandwidth
-    // 1.1, k-means method 2, clusters 2, hybrid source 2, literature weight
-    // 0.5.
-    double regressionSettings[kRegressionSettingCount] = {3, 0, 0, 0, 5, 8, 1.1, 2, 2, 2, 0.5};
+    // Indexed by RegressionParameter; a catalogue parameter starts from the
+    // generator's defaults (hybrid, kernel 1.1 bins, hybrid source 2,
+    // literature weight 0.5: see RegressionSettings for why).
+    std::array<double, kRegressionSettingCount> regressionSettings =
+        RegressionSettings::generatorDefaults().toArray();
     QVector<QPointF> pdf;
     QVector<QPointF> marker;
     QVector<QPointF> cdf;

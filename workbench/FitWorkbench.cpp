@@ -72,31 +72,34 @@ FitWorkbench::FitWorkbench(PARAMETER_STATUS parameter, std::string disability, Q
     auto* parameters = new QGroupBox(tr("Parameters:"), this);
     auto* grid = new QGridLayout(parameters);
 
-    regressionTypeBox_ = makeCombo(parameters, "regressionType", regressionTypes_, kHybrid);
-    mspDistributionBox_ = makeCombo(parameters, "mspDistribution", distributionNames_, 0);
-    nonParametricTypeBox_ = makeCombo(parameters, "nonParametricType", nonParametricTypes_, 0);
-    kernelTypeBox_ = makeCombo(parameters, "kernelType", kernelTypes_, 5);
+    const RegressionSettings defaults = RegressionSettings::workbenchDefaults();
+    regressionTypeBox_ = makeCombo(parameters, "regressionType", regressionTypes_, defaults.regressionType);
+    mspDistributionBox_ =
+        makeCombo(parameters, "mspDistribution", distributionNames_, defaults.parametricDistribution);
+    nonParametricTypeBox_ =
+        makeCombo(parameters, "nonParametricType", nonParametricTypes_, defaults.nonParametricMethod);
+    kernelTypeBox_ = makeCombo(parameters, "kernelType", kernelTypes_, defaults.kernelType);
 
     polynomialDegreeBox_ = new QSpinBox(parameters);
     polynomialDegreeBox_->setObjectName(QStringLiteral("polynomialDegree"));
     polynomialDegreeBox_->setRange(1, 25);
     polynomialDegreeBox_->setSingleStep(1);
-    polynomialDegreeBox_->setValue(8);
+    polynomialDegreeBox_->setValue(defaults.polynomialDegree);
 
     bandwidthBox_ = new QDoubleSpinBox(parameters);
     bandwidthBox_->setObjectName(QStringLiteral("bandwidth"));
     bandwidthBox_->setDecimals(2);
     bandwidthBox_->setRange(0.01, 5.0);
     bandwidthBox_->setSingleStep(0.01);
-    bandwidthBox_->setValue(1.1);
+    bandwidthBox_->setValue(defaults.bandwidthFactor);
 
-    kmeansMethodBox_ = makeCombo(parameters, "kmeansMethod", kmeansMethods_, 0);
+    kmeansMethodBox_ = makeCombo(parameters, "kmeansMethod", kmeansMethods_, defaults.kmeansMethod);
 
     clusterCountBox_ = new QSpinBox(parameters);
     clusterCountBox_->setObjectName(QStringLiteral("clusterCount"));
     clusterCountBox_->setRange(1, 25);
     clusterCountBox_->setSingleStep(1);
-    clusterCountBox_->setValue(2);
+    clusterCountBox_->setValue(defaults.clusterCount);
 
     const struct {
         const char* label;

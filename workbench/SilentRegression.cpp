@@ -19,8 +19,11 @@ bool prepare(ParameterRegression& regression, const std::string& disability,
            regression.loadData() && regression.initializeData();
 }
 
-bool applySettings(ParameterRegression& regression, const double (&values)[REGRESSION_PARAMETER_COUNT])
+bool applySettings(ParameterRegression& regression, int regressionType)
 {
+    RegressionSettings settings = RegressionSettings::silentChoiceDefaults();
+    settings.regressionType = regressionType;
+    const auto values = settings.toArray();
     for (int i = 0; i < REGRESSION_PARAMETER_COUNT; ++i) {
         if (!regression.setParameter(static_cast<RegressionParameter>(i), values[i])) return false;
     }
@@ -38,8 +41,7 @@ std::string SilentRegression::choose(ParameterRegression& regression, const std:
 
     // First pass: the standard distribution closest to the samples.
     if (!prepare(regression, disability, parameterName)) return kNull;
-    const double distributionPass[REGRESSION_PARAMETER_COUNT] = {1, 0, 0, 0, 5, 8, 1.1, 0, 2, 2, 0.5};
-    if (!applySettings(regression, distributionPass)) return kNull;
+    if (!applySettings(regression, 1)) return kNull;
     regression.calculateTheoreticalPDFs();
     const std::string distributionText = regression.getSampleErrorWithDistributions();
     const double parametricError = regression.getParametricError();
@@ -47,8 +49,7 @@ std::string SilentRegression::choose(ParameterRegression& regression, const std:
 
     // Second pass: the small-sample regression.
     if (!prepare(regression, disability, parameterName)) return kNull;
-    const double smallSamplePass[REGRESSION_PARAMETER_COUNT] = {2, 0, 0, 0, 5, 8, 1.1, 0, 2, 2, 0.5};
-    if (!applySettings(regression, smallSamplePass)) return kNull;
+    if (!applySettings(regression, 2)) return kNull;
     regression.process();
     const double smallSampleError = regression.getSmallSampleError();
     std::vector<char> buffer(kMaxBlockLength + 1, '\0');

@@ -37,10 +37,10 @@ public:
     int& literatureAvailable() { return r_.literatureAvailable; }
     DISTRIBUTION_TYPE& literatureDistribution() { return r_.literatureDistribution; }
     vScalar& literatureParameters() { return r_.literatureParameters; }
-    int& parametricDistribution() { return r_.parametricDistribution; }
-    int& nonParametricMethod() { return r_.nonParametricMethod; }
-    int& hybridSource() { return r_.hybridSource; }
-    double& bandwidthFactor() { return r_.bandwidthFactor; }
+    int& parametricDistribution() { return r_.settings.parametricDistribution; }
+    int& nonParametricMethod() { return r_.settings.nonParametricMethod; }
+    int& hybridSource() { return r_.settings.hybridSource; }
+    double& bandwidthFactor() { return r_.settings.bandwidthFactor; }
     std::string& resultText() { return r_.resultText; }
     std::vector<PDF>& theoreticalPDFs() { return r_.theoreticalPDFs; }
     vScalar& fittedParameters() { return r_.fittedParameters; }

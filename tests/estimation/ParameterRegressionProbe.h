@@ -29,17 +29,17 @@ public:
     cv::Mat& polynomialCoefficients() { return r_.polynomialCoefficients.mat; }
     double& parametricError() { return r_.parametricError; }
 
-    int& regressionType() { return r_.regressionType; }
-    int& parametricDistribution() { return r_.parametricDistribution; }
-    int& literatureDistributionSetting() { return r_.literatureDistributionSetting; }
-    int& nonParametricMethod() { return r_.nonParametricMethod; }
-    int& kernelType() { return r_.kernelType; }
-    int& polynomialDegree() { return r_.polynomialDegree; }
-    double& bandwidthFactor() { return r_.bandwidthFactor; }
-    int& kmeansMethod() { return r_.kmeansMethod; }
-    int& clusterCount() { return r_.clusterCount; }
-    int& hybridSource() { return r_.hybridSource; }
-    double& literatureWeight() { return r_.literatureWeight; }
+    int& regressionType() { return r_.settings.regressionType; }
+    int& parametricDistribution() { return r_.settings.parametricDistribution; }
+    int& literatureDistributionSetting() { return r_.settings.literatureDistribution; }
+    int& nonParametricMethod() { return r_.settings.nonParametricMethod; }
+    int& kernelType() { return r_.settings.kernelType; }
+    int& polynomialDegree() { return r_.settings.polynomialDegree; }
+    double& bandwidthFactor() { return r_.settings.bandwidthFactor; }
+    int& kmeansMethod() { return r_.settings.kmeansMethod; }
+    int& clusterCount() { return r_.settings.clusterCount; }
+    int& hybridSource() { return r_.settings.hybridSource; }
+    double& literatureWeight() { return r_.settings.literatureWeight; }
 
     double fitError() { return r_.getFitError(); }
     double density(int type, vScalar p, double x) { return r_.getTheoreticalDistributionPDFValue(type, p, x); }
