@@ -45,7 +45,7 @@ SimulationReportWindow::SimulationReportWindow(const SimulationReport* report, Q
     buttons->addStretch(1);
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
-    resize(340, 520);
+    resize(440, 560);
 
     connect(m_show, &QPushButton::clicked, this, &SimulationReportWindow::onShow);
     connect(m_load, &QPushButton::clicked, this, &SimulationReportWindow::onAddUserInfo);
@@ -152,7 +152,7 @@ void SimulationReportWindow::onShow()
     }
     auto* plot = new SimulationReportPlotDialog(m_report.get(), joints, this);
     plot->setAttribute(Qt::WA_DeleteOnClose);
-    plot->resize(joints.size() == 1 ? 1100 : 1150, joints.size() == 1 ? 680 : 860);
+    plot->resize(joints.size() == 1 ? 1100 : 1150, joints.size() == 1 ? 680 : 820);
     connect(plot, &SimulationReportPlotDialog::informParentOfRemoval, this, &SimulationReportWindow::onPlotRemoved);
     m_plots.emplace_back(plot);
     plot->show();

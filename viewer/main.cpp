@@ -84,7 +84,7 @@ int main(int argc, char** argv)
             std::printf("--report needs a session report file (.xml).\n");
             return 2;
         }
-        QApplication app(argc, argv);
+        // Read before the application starts so that a bad file needs no display.
         std::setlocale(LC_NUMERIC, "C");
         const QString path = QString::fromLocal8Bit(files.report.c_str());
         QString problem;
@@ -93,6 +93,8 @@ int main(int argc, char** argv)
             std::printf("%s\n", problem.toLocal8Bit().constData());
             return 2;
         }
+        QApplication app(argc, argv);
+        std::setlocale(LC_NUMERIC, "C");
         for (const std::string& s : report->GetSkipped()) std::printf("Skipped %s\n", s.c_str());
         std::fflush(stdout);
         SimulationReportWindow window(report.get());

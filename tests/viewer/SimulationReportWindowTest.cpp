@@ -190,6 +190,11 @@ TEST(ReportCurves, ScaleDrawsNameWholeNumbersOnly)
     EXPECT_TRUE(users.label(0.5).text().isEmpty());
     EXPECT_TRUE(users.label(2.0).text().isEmpty());
     EXPECT_TRUE(users.label(-1.0).text().isEmpty());
+    // Session user names lose the scene's folders and break before the model.
+    const UserScaleDraw session({"Data/SceneModels/Kitchen + NormalUser", "C:\\Scenes\\Bath + Old + Tired"});
+    EXPECT_EQ(session.label(0.0).text(), "Kitchen\n+ NormalUser");
+    EXPECT_EQ(session.label(1.0).text(), "Bath\n+ Old + Tired");
+    EXPECT_EQ(UserScaleDraw::ShortLabel("/ + x"), "/\n+ x");
     const JointScaleDraw joints({"RightElbow_joint", "Neck"});
     EXPECT_EQ(joints.label(0.0).text(), "RightElbow");
     EXPECT_EQ(joints.label(1.0).text(), "Neck");
