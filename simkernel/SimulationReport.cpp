@@ -189,7 +189,7 @@ bool SimulationReport::LoadFromXmlString(const std::string& data)
     if (root->name != "SimulationReport") return fail("root element is not \"SimulationReport\"");
     std::vector<std::unique_ptr<DataUserStats>> users;
     std::vector<std::string> skipped;
-    int userNumber = 0;
+    int userNumber = 0, jointsSeen = 0, jointsKept = 0;
     for (const XmlTree::Element* u : root->childrenNamed("User")) {
         ++userNumber;
         const std::string name = u->attr("name");
@@ -212,6 +212,7 @@ bool SimulationReport::LoadFromXmlString(const std::string& data)
         int jointNumber = 0;
         for (const XmlTree::Element* j : u->childrenNamed("Joint")) {
             ++jointNumber;
+            ++jointsSeen;
             Parsed p;
             p.name = j->attr("name");
             const std::string where = "of \"" + name + "\"";
@@ -235,6 +236,7 @@ bool SimulationReport::LoadFromXmlString(const std::string& data)
                 continue;
             }
             parsed.push_back(std::move(p));
+            ++jointsKept;
         }
         std::vector<std::string> joints;
         for (const Parsed& p : parsed) joints.push_back(p.name);
@@ -285,6 +287,8 @@ bool SimulationReport::LoadFromXmlString(const std::string& data)
         }
         users.push_back(std::move(stats));
     }
+    // A file whose every joint is damaged has nothing to show.
+    if (jointsSeen > 0 && jointsKept == 0) return fail("no joint could be read; the first: " + skipped.front());
     m_name = root->attr("name", m_name);
     m_users = std::move(users);
     m_skipped = std::move(skipped);

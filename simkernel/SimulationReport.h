@@ -35,9 +35,10 @@ public:
 
     bool SaveToXmlFile(const std::string& path) const;
     // False (and the report unchanged) when the file is unreadable, not XML,
-    // not a report, or holds a bad task list. A user without a name and a joint
-    // without a name, without seven statistics or with incomplete samples are
-    // left out; each such omission is one line of GetSkipped().
+    // not a report, holds a bad task list, or has joints and none of them can
+    // be read. Otherwise a user without a name and a joint without a name,
+    // without seven statistics or with incomplete samples are left out; each
+    // such omission is one line of GetSkipped().
     bool LoadFromXmlFile(const std::string& path);
     bool LoadFromXmlString(const std::string& data);
     // What the last load left out (empty after a clean or failed load).

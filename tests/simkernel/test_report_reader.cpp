@@ -131,6 +131,27 @@ TEST(ReportReader, DamagedJointsAreSkippedAndNamed)
     }
 }
 
+TEST(ReportReader, AFileWhoseEveryJointIsDamagedIsUnreadable)
+{
+    SimulationReport r("x");
+    loadOld(r);
+    EXPECT_FALSE(r.LoadFromXmlString("<SimulationReport name='r'>"
+                                     "<User name='A'><Joint name='J1' stats='1 2'/></User>"
+                                     "<User name='B'><Joint name='J2' stats='1 2 3 4 5 6 7'>0 1</Joint></User>"
+                                     "</SimulationReport>"));
+    EXPECT_EQ(SimKernelObject::GetLastErrorCode(), "0161");
+    EXPECT_EQ(r.GetName(), "old");
+    EXPECT_TRUE(r.GetSkipped().empty());
+    // One whole joint anywhere is enough to keep the rest.
+    EXPECT_TRUE(r.LoadFromXmlString("<SimulationReport name='r'>"
+                                    "<User name='A'><Joint name='J1' stats='1 2'/></User>"
+                                    "<User name='B'><Joint name='J2' stats='1 2 3 4 5 6 7'/></User>"
+                                    "</SimulationReport>"));
+    EXPECT_EQ(r.GetNumUsers(), 2);
+    EXPECT_EQ(r.GetUserStats(0)->GetNumJoints(), 0);
+    EXPECT_EQ(r.GetSkipped().size(), 1u);
+}
+
 TEST(ReportReader, NamelessUsersAndBadDurationsAreNamed)
 {
     SimulationReport r("x");

@@ -426,13 +426,14 @@ TEST_F(ReportWindowFixture, MergingAddsUsersAndRecomputesTheAverage)
 TEST_F(ReportWindowFixture, MergingADamagedReportSaysWhatWasSkipped)
 {
     dialogs.nextFile = writeReport("bad.xml", "<SimulationReport name='c'><User name='Dan' duration='1'>"
-                                              "<Joint name='RightElbow_joint' stats='1 2'/></User>"
+                                              "<Joint name='RightElbow_joint' stats='1 2'/>"
+                                              "<Joint name='RightWrist_joint' stats='1 2 3 4 5 6 7'/></User>"
                                               "</SimulationReport>");
     window->GetLoadButton()->click();
     ASSERT_EQ(dialogs.log.size(), 2) << dialogs.log.join("\n").toStdString();
     EXPECT_TRUE(dialogs.log[1].startsWith("warning|Report partly read|1 part(s) of \"" + dialogs.nextFile));
     EXPECT_TRUE(dialogs.log[1].contains("joint \"RightElbow_joint\" of \"Dan\": it needs seven statistics"));
-    EXPECT_EQ(window->GetUserList()->count(), 4);   // Dan came, without the joint
+    EXPECT_EQ(window->GetUserList()->count(), 4);   // Dan came, with his wrist only
 
     dialogs.log.clear();
     dialogs.nextFile = writeReport("garbage.xml", "\x01\x02garbage<<");
