@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,54 @@ TEST(ReportReader, UnreadableInputLeavesTheReportAsItWas)
         EXPECT_EQ(r.GetUserStats(0)->GetName(), "Old") << c.what;
         EXPECT_TRUE(r.GetSkipped().empty()) << c.what;
     }
+}
+
+TEST(ReportReader, TruncatedAtEveryTenthOfASavedReportIsRejected)
+{
+    // A report as the viewer writes it: two users, one with samples.
+    SimulationReport saved("saved");
+    DataUserStats* a = new DataUserStats("A", {"RightElbow_joint", "RightKnee_joint"});
+    DataJointStats st;
+    for (int i = 0; i < 20; ++i) {
+        st.values[DataJointStats::eAngle] = i;
+        a->AddSample(0.1 * i, {st, st});
+    }
+    saved.AddUserStats(a);
+    saved.AddUserStats(new DataUserStats("B", {"RightElbow_joint"}));
+    saved.ComputeAverage();
+    QTemporaryDir tmp;
+    const std::string path = tmp.filePath("saved.xml").toStdString();
+    ASSERT_TRUE(saved.SaveToXmlFile(path));
+    SimulationReport whole("x");
+    ASSERT_TRUE(whole.LoadFromXmlFile(path));
+    ASSERT_EQ(whole.GetNumUsers(), 3);
+
+    std::string bytes;
+    {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll().toStdString();
+    }
+    for (int tenth = 0; tenth < 10; ++tenth) {
+        SimulationReport r("x");
+        EXPECT_FALSE(r.LoadFromXmlString(bytes.substr(0, bytes.size() * static_cast<size_t>(tenth) / 10))) << tenth;
+        EXPECT_EQ(r.GetNumUsers(), 0) << tenth;
+    }
+}
+
+TEST(ReportReader, RandomBytesAreRejected)
+{
+    // A fixed linear congruential sequence: 1 MB of bytes, the same every run.
+    std::string bytes(1u << 20, '\0');
+    unsigned state = 12345u;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    SimulationReport r("x");
+    EXPECT_FALSE(r.LoadFromXmlString(bytes));
+    EXPECT_FALSE(r.LoadFromXmlString("<SimulationReport>" + bytes + "</SimulationReport>"));
+    EXPECT_EQ(r.GetNumUsers(), 0);
 }
 
 TEST(ReportReader, MissingFileFailsAndNamesNoSkippedPart)
