@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -264,6 +265,10 @@ TEST_F(ReportWindowFixture, OneJointPlotsSixStatisticsOverTime)
     SimulationReportPlotDialog* d = window->GetPlotDialogs()[0];
     EXPECT_EQ(d->windowTitle(), "RightElbow_joint");
     EXPECT_FALSE(d->isModal());
+    // The layout keeps three plots of at least 260 pixels side by side.
+    d->layout()->activate();
+    EXPECT_GE(d->minimumSize().width(), 3 * 260);
+    EXPECT_GE(d->minimumSize().height(), 2 * 180);
     ASSERT_EQ(d->GetPlots().size(), 6u);
     EXPECT_EQ(d->GetDurationPlot(), nullptr);
     for (int s = 0; s < 6; ++s) {
