@@ -146,6 +146,7 @@ bool SimulationReport::SaveToXmlFile(const std::string& path) const
 
 bool SimulationReport::LoadFromXmlFile(const std::string& path)
 {
+    m_skipped.clear();
     std::string data, error;
     if (!XmlTree::ReadFile(path, data, error)) {
         SimKernelObject::SimLogError("0160", error);
@@ -177,6 +178,7 @@ bool numbers(const std::string& text, std::vector<double>& out, size_t limit)
 
 bool SimulationReport::LoadFromXmlString(const std::string& data)
 {
+    m_skipped.clear();
     auto fail = [](const std::string& why) {
         SimKernelObject::SimLogError("0161", "report: " + why);
         return false;
@@ -186,36 +188,71 @@ bool SimulationReport::LoadFromXmlString(const std::string& data)
     const XmlTree::Element* root = tree.Root();
     if (root->name != "SimulationReport") return fail("root element is not \"SimulationReport\"");
     std::vector<std::unique_ptr<DataUserStats>> users;
+    std::vector<std::string> skipped;
+    int userNumber = 0, jointsSeen = 0, jointsKept = 0;
     for (const XmlTree::Element* u : root->childrenNamed("User")) {
+        ++userNumber;
         const std::string name = u->attr("name");
-        if (name.empty()) return fail("a user has no name");
-        double duration = 0.0;
-        if (u->has("duration") && (!u->number("duration", duration) || duration < 0.0))
-            return fail("user \"" + name + "\" has a bad duration");
-        std::vector<std::string> joints;
-        const auto jointEls = u->childrenNamed("Joint");
-        for (const XmlTree::Element* j : jointEls) {
-            if (j->attr("name").empty()) return fail("a joint of \"" + name + "\" has no name");
-            joints.push_back(j->attr("name"));
+        if (name.empty()) {
+            skipped.push_back("user " + std::to_string(userNumber) + ": it has no name");
+            continue;
         }
+        double duration = 0.0;
+        if (u->has("duration") && (!u->number("duration", duration) || duration < 0.0)) {
+            skipped.push_back("the duration of \"" + name + "\": \"" + u->attr("duration") + "\" is not a time");
+            duration = 0.0;
+        }
+        // A joint is kept only whole: its seven statistics and complete lines
+        // of time and six per-instant values.
+        struct Parsed {
+            std::string name;
+            std::vector<double> stats, samples;
+        };
+        std::vector<Parsed> parsed;
+        int jointNumber = 0;
+        for (const XmlTree::Element* j : u->childrenNamed("Joint")) {
+            ++jointNumber;
+            ++jointsSeen;
+            Parsed p;
+            p.name = j->attr("name");
+            const std::string where = "of \"" + name + "\"";
+            if (p.name.empty()) {
+                skipped.push_back("joint " + std::to_string(jointNumber) + " " + where + ": it has no name");
+                continue;
+            }
+            bool duplicate = false;
+            for (const Parsed& q : parsed) duplicate = duplicate || q.name == p.name;
+            if (duplicate) {
+                skipped.push_back("joint \"" + p.name + "\" " + where + ": it is given twice");
+                continue;
+            }
+            if (!numbers(j->attr("stats"), p.stats, 7) || p.stats.size() != 7) {
+                skipped.push_back("joint \"" + p.name + "\" " + where + ": it needs seven statistics");
+                continue;
+            }
+            if (!numbers(j->text, p.samples, 100000000u) ||
+                p.samples.size() % (1 + DataJointStats::eStatCount) != 0) {
+                skipped.push_back("joint \"" + p.name + "\" " + where + ": its samples are not lines of seven numbers");
+                continue;
+            }
+            parsed.push_back(std::move(p));
+            ++jointsKept;
+        }
+        std::vector<std::string> joints;
+        for (const Parsed& p : parsed) joints.push_back(p.name);
         std::unique_ptr<DataUserStats> stats(new DataUserStats(name, joints));
         stats->SetAverage(u->attr("average") == "true");
         stats->SetDuration(duration);
-        for (size_t k = 0; k < jointEls.size(); ++k) {
+        for (size_t k = 0; k < parsed.size(); ++k) {
             DataJointStatsSeries* s = stats->GetJointStats(static_cast<int>(k));
-            std::vector<double> v;
-            if (!numbers(jointEls[k]->attr("stats"), v, 7) || v.size() != 7)
-                return fail("joint \"" + joints[k] + "\" of \"" + name + "\" needs seven statistics");
-            std::vector<double> samples;
-            if (!numbers(jointEls[k]->text, samples, 100000000u) || samples.size() % 7 != 0)
-                return fail("joint \"" + joints[k] + "\" of \"" + name + "\" has incomplete samples");
+            const std::vector<double>& samples = parsed[k].samples;
             for (size_t i = 0; i + 6 < samples.size(); i += 7) {
                 DataJointStats st;
                 st.time = samples[i];
                 for (int c = 0; c < DataJointStats::eStatCount; ++c) st.values[c] = samples[i + 1 + static_cast<size_t>(c)];
                 s->AddInstant(st);
             }
-            for (int c = 0; c < 7; ++c) s->SetStat(c, v[static_cast<size_t>(c)]);
+            for (int c = 0; c < 7; ++c) s->SetStat(c, parsed[k].stats[static_cast<size_t>(c)]);
             s->SetFinalized(true);
         }
         const auto taskLists = u->childrenNamed("Tasks");
@@ -250,7 +287,11 @@ bool SimulationReport::LoadFromXmlString(const std::string& data)
         }
         users.push_back(std::move(stats));
     }
+    // A file whose every joint is damaged has nothing to show.
+    if (jointsSeen > 0 && jointsKept == 0) return fail("no joint could be read; the first: " + skipped.front());
     m_name = root->attr("name", m_name);
     m_users = std::move(users);
+    m_skipped = std::move(skipped);
+    for (const std::string& why : m_skipped) SimKernelObject::SimLogError("0162", "report: skipped " + why);
     return true;
 }

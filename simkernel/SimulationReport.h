@@ -34,10 +34,18 @@ public:
     bool ComputeAverage();
 
     bool SaveToXmlFile(const std::string& path) const;
+    // False (and the report unchanged) when the file is unreadable, not XML,
+    // not a report, holds a bad task list, or has joints and none of them can
+    // be read. Otherwise a user without a name and a joint without a name,
+    // without seven statistics or with incomplete samples are left out; each
+    // such omission is one line of GetSkipped().
     bool LoadFromXmlFile(const std::string& path);
     bool LoadFromXmlString(const std::string& data);
+    // What the last load left out (empty after a clean or failed load).
+    const std::vector<std::string>& GetSkipped() const { return m_skipped; }
 
 private:
     std::string m_name;
     std::vector<std::unique_ptr<DataUserStats>> m_users;
+    std::vector<std::string> m_skipped;
 };

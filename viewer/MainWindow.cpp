@@ -6,6 +6,7 @@
 #include "NodeMasks.h"
 #include "SimulationCascadeWindow.h"
 #include "SimulationPanel.h"
+#include "SimulationReportWindow.h"
 #include "Viewer.h"
 #include "ViewerDialogs.h"
 #include "VirtualGesturePanel.h"
@@ -16,6 +17,7 @@
 
 #include "BoneIKDemo.h"
 #include "SceneModel.h"
+#include "SimulationReport.h"
 #include "SimKernelObject.h"
 #include "Simulation.h"
 #include "TaskManager.h"
@@ -86,6 +88,9 @@ void MainWindow::createActions()
     QAction* config = file->addAction(tr("&Open Configuration File..."));
     config->setStatusTip(tr("Open a Configuration file."));
     connect(config, &QAction::triggered, this, &MainWindow::slot_onOpenConfigurationFile);
+    QAction* report = file->addAction(tr("Open Simulation Session Report..."));
+    report->setStatusTip(tr("Open a saved Simulation Session Report."));
+    connect(report, &QAction::triggered, this, &MainWindow::slot_onOpenSessionReport);
     file->addSeparator();
     QAction* exitAct = file->addAction(tr("E&xit"));
     exitAct->setShortcut(QKeySequence(tr("Ctrl+Q")));
@@ -228,6 +233,10 @@ void MainWindow::SetViewer(Viewer* viewer)
         m_treePanel->SetSimulation(viewer->GetSimulation());
         m_treePanel->Rebuild();
         m_simulationPanel->SetViewer(viewer, viewer->GetSimulation());
+        viewer->SetReportOpener([this](QWidget* parent, const SimulationReport& report) {
+            SimulationReportWindow window(&report, parent, GetDialogs());
+            GetDialogs()->exec(&window);
+        });
     } else {
         dtlite::LogMessage(dtlite::LOG_ERROR, "MainWindow::SetViewer",
                            "Unable to initialize. The deltawin could not be created with a QGLWidget.");
@@ -411,6 +420,26 @@ void MainWindow::slot_onToggleDependencyTreePanel(bool on) { toggleDock(m_treePa
 void MainWindow::slot_onToggleGaitPanel(bool on) { toggleDock(m_gaitPanel, on); }
 void MainWindow::slot_onToggleWheelchairPanel(bool on) { toggleDock(m_wheelchairPanel, on); }
 void MainWindow::slot_onToggleGesturePanel(bool on) { toggleDock(m_gesturePanel, on); }
+
+void MainWindow::slot_onOpenSessionReport()
+{
+    const QString f = askOpen(tr("Open Report File"), tr("Report File (*.xml)"), "./SimulationReports");
+    if (!f.isEmpty()) OpenSessionReport(f);
+}
+
+bool MainWindow::OpenSessionReport(const QString& path)
+{
+    QString problem;
+    std::unique_ptr<SimulationReport> report = SimulationReportWindow::LoadReportFile(path, problem);
+    if (!report) {
+        GetDialogs()->warning(this, tr("Simulation Session Report"), problem);
+        return false;
+    }
+    SimulationReportWindow window(report.get(), this, GetDialogs());
+    window.ShowSkipped(path, report->GetSkipped());
+    GetDialogs()->exec(&window);
+    return true;
+}
 
 void MainWindow::slot_onShowDesignReporter()
 {

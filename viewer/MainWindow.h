@@ -59,6 +59,9 @@ public:
     // same path matched without regard to case (the data folders are named
     // "Data" but some commands say "data").
     static QString ResolveFolder(const QString& path);
+    // Shows a session report file in a modal report window; false (with a
+    // warning naming the file) when it cannot be read.
+    bool OpenSessionReport(const QString& path);
 
 public slots:
     void slot_onOpenAvatarModelFile();
@@ -67,6 +70,8 @@ public slots:
     void slot_onOpenWheelchairModelFile();
     void slot_onOpenScenarioFile();
     void slot_onOpenConfigurationFile();
+    // Opens a saved session report in the report window.
+    void slot_onOpenSessionReport();
     void slot_onExit();
     void slot_onSaveSceneModelFile();
     void slot_onSaveScenarioFile();

@@ -21,6 +21,13 @@ std::string ViewerCommandLine::FindArgument(const std::string& key) const
     return std::string();
 }
 
+bool ViewerCommandLine::HasKey(const std::string& key) const
+{
+    for (const std::string& a : m_args)
+        if (a == key) return true;
+    return false;
+}
+
 ViewerCommandLine::Files ViewerCommandLine::Parse() const
 {
     Files f;
@@ -28,6 +35,7 @@ ViewerCommandLine::Files ViewerCommandLine::Parse() const
     f.vum = FindArgument("-vum");
     f.scene = FindArgument("-scene");
     f.scenario = FindArgument("-scenario");
+    f.report = FindArgument("--report");
     if (!f.scenario.empty() && f.scene.empty()) {
         std::printf("Invalid argument declaration - scenario file requires the declaration of a scene model file.\n");
         std::fflush(stdout);

@@ -14,11 +14,14 @@ public:
     // The argument after the key; empty when absent. A key given last has no
     // value: reported and counted as absent.
     std::string FindArgument(const std::string& key) const;
+    bool HasKey(const std::string& key) const;
 
     struct Files {
         std::string avatar, vum, scene, scenario;
+        // "--report FILE": a saved session report to show on its own.
+        std::string report;
     };
-    // All four keys; a scenario without a scene is reported and dropped.
+    // All keys; a scenario without a scene is reported and dropped.
     Files Parse() const;
     // Loads in the order avatar, user model, scene, scenario.
     static void Apply(Viewer& viewer, const Files& files);

@@ -3,6 +3,7 @@
 #include "BatchCommand.h"
 #include "MainWindow.h"
 #include "SimulationPanel.h"
+#include "SimulationReportWindow.h"
 #include "Viewer.h"
 #include "ViewerCommandLine.h"
 #include "ViewerScreenshot.h"
@@ -11,6 +12,7 @@
 
 #include "ModalityKitVersion.h"
 #include "SimKernelVersion.h"
+#include "SimulationReport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include <opencv2/highgui.hpp>
 
 #include <clocale>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 
@@ -38,6 +41,8 @@ static void printHelp()
         "  --screenshot PNG after --frames N frames (default 60) save the window and the screen, print the\n"
         "                   frame rate and quit\n"
         "  --run            press \"Run Simulation\" once the files are loaded\n"
+        "  --report FILE    show a saved session report (.xml) in the report window only; exit 2 when the\n"
+        "                   file cannot be read\n"
         "  --version, --help\n"
         "Without a window (no display needed):\n");
     PrintBatchUsage();
@@ -71,6 +76,33 @@ int main(int argc, char** argv)
         }
     }
 
+    const ViewerCommandLine commandLine(argc, argv);
+    const ViewerCommandLine::Files files = commandLine.Parse();
+    if (commandLine.HasKey("--report")) {
+        // The report window on its own: no 3D view, no simulation.
+        if (files.report.empty()) {
+            std::printf("--report needs a session report file (.xml).\n");
+            return 2;
+        }
+        // Read before the application starts so that a bad file needs no display.
+        std::setlocale(LC_NUMERIC, "C");
+        const QString path = QString::fromLocal8Bit(files.report.c_str());
+        QString problem;
+        std::unique_ptr<SimulationReport> report = SimulationReportWindow::LoadReportFile(path, problem);
+        if (!report) {
+            std::printf("%s\n", problem.toLocal8Bit().constData());
+            return 2;
+        }
+        QApplication app(argc, argv);
+        std::setlocale(LC_NUMERIC, "C");
+        for (const std::string& s : report->GetSkipped()) std::printf("Skipped %s\n", s.c_str());
+        std::fflush(stdout);
+        SimulationReportWindow window(report.get());
+        window.show();
+        window.ShowSkipped(path, report->GetSkipped());
+        return app.exec();
+    }
+
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QSurfaceFormat format;
     format.setDepthBufferSize(24);
@@ -81,7 +113,6 @@ int main(int argc, char** argv)
     dtlite::Window::EnableQtWidgets(true);
     dInitODE();
 
-    const ViewerCommandLine commandLine(argc, argv);
     const ScreenshotRequest shot = ScreenshotRequest::FromArguments(argc, argv);
 
     MainWindow mainWindow;
@@ -93,7 +124,7 @@ int main(int argc, char** argv)
     stepper.Start();
 
     if (!shot.config.isEmpty()) viewer->OpenConfiguration(shot.config);
-    ViewerCommandLine::Apply(*viewer, commandLine.Parse());
+    ViewerCommandLine::Apply(*viewer, files);
     // The same as pressing the button, for demonstrations and screenshots.
     if (shot.run) mainWindow.GetSimulationPanel()->slot_onPressRun();
 

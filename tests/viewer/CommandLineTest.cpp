@@ -100,3 +100,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TypeCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLineParse, ReportFile)
+{
+    struct {
+        std::vector<const char*> argv;
+        bool has;
+        const char* report;
+    } cases[] = {
+        {{"OrvSim-3D", "--report", "SimulationReports/r.xml"}, true, "SimulationReports/r.xml"},
+        {{"OrvSim-3D", "-scene", "k.xml", "--report", "r.xml"}, true, "r.xml"},
+        {{"OrvSim-3D", "--report"}, true, ""},   // no file: main exits with 2
+        {{"OrvSim-3D", "-report", "r.xml"}, false, ""},
+    };
+    for (const auto& c : cases) {
+        ViewerCommandLine line(static_cast<int>(c.argv.size()), c.argv.data());
+        testing::internal::CaptureStdout();
+        const ViewerCommandLine::Files f = line.Parse();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(line.HasKey("--report"), c.has) << c.argv.size();
+        EXPECT_EQ(f.report, c.report);
+    }
+}
+
+}  // namespace

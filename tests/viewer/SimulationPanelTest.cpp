@@ -161,10 +161,12 @@ TEST_F(PanelFixture, RunToSuccessShowsOutcomeThenReportQuestion)
     panel->GetRunButton()->click();
     runToEnd();
     ASSERT_EQ(tasks()->GetRunState(), TaskManager::eSucceeded) << dump().toStdString();
-    ASSERT_EQ(dialogs.log.size(), 2) << dump().toStdString();
+    // Answered with OK, the report window runs modally.
+    ASSERT_EQ(dialogs.log.size(), 3) << dump().toStdString();
     EXPECT_EQ(dialogs.log[0], "information|Task Successful|" + QString::fromStdString(tasks()->GetCurrentFeedback()));
     EXPECT_EQ(dialogs.log[1], "questionOkNo|Show Simulation Session Report?|Do you want to display the Simulation "
                               "Session Report window?");
+    EXPECT_EQ(dialogs.log[2], "exec|SimulationReportWindow");
     EXPECT_EQ(savedReports(), 1);
     EXPECT_EQ(viewer->GetSessionReport(), nullptr);
     EXPECT_EQ(panel->GetTaskTree()->FindRow("ReachTopShelf")->text(3), "Succeeded");
@@ -242,9 +244,10 @@ TEST_F(PanelFixture, FailureWithoutInterfacesOnlyWarnsThenAsksForReport)
     panel->GetRunButton()->click();
     runToEnd();
     ASSERT_EQ(tasks()->GetRunState(), TaskManager::eFailed);
-    ASSERT_EQ(dialogs.log.size(), 2) << dump().toStdString();
+    ASSERT_EQ(dialogs.log.size(), 3) << dump().toStdString();
     EXPECT_TRUE(dialogs.log[0].startsWith("warning|Task Failed|"));
     EXPECT_TRUE(dialogs.log[1].startsWith("questionOkNo|Show Simulation Session Report?|"));
+    EXPECT_EQ(dialogs.log[2], "exec|SimulationReportWindow");
 }
 
 TEST_F(PanelFixture, EmptyFeedbackNamesTheCurrentTask)
