@@ -1,5 +1,6 @@
 #include "Simulation.h"
 
+#include "GaitModule.h"
 #include "HumanModel.h"
 #include "NodeMasks.h"
 #include "OsgConvert.h"
@@ -373,8 +374,11 @@ void Simulation::relink()
         m_wheelchair->SetFloorArea(floor.xMin(), floor.yMin(), floor.xMax(), floor.yMax(), m_scene->GetFloorHeight());
     }
 
+    if (m_human) m_human->GetGaitModule()->SetScene(m_scene.get());
+
     m_root->removeChildren(0, m_root->getNumChildren());
     if (m_human && m_human->GetOsgRepresentation()) m_root->addChild(m_human->GetOsgRepresentation());
+    if (m_human) m_root->addChild(m_human->GetGaitModule()->GetOsgRepresentation());
     if (m_scene && m_scene->GetOsgRepresentation()) m_root->addChild(m_scene->GetOsgRepresentation());
     if (m_wheelchair && m_wheelchair->GetOsgRepresentation()) m_root->addChild(m_wheelchair->GetOsgRepresentation());
     m_root->addChild(m_debug.get());
