@@ -446,6 +446,8 @@ TEST(GaitDemo, KitchenWalkToTheDoorAndBackSucceeds)
     Simulation sim;
     ASSERT_TRUE(sim.LoadConfigurationFile3D(simtest::data("OrvSim-3D Configurations/KitchenWalkToDoor.OS3Dconfig")));
     ASSERT_TRUE(sim.ContainsGaitTypeScenario());
+    // Loading aims the gait module at the first walking goal, the door's "1.2 0.3 0".
+    EXPECT_EQ(sim.GetHumanModel()->GetGaitModule()->GetTargetPos(), osg::Vec3d(1.2, 0.3, 0.0));
     TaskManager* tm = sim.GetTaskManager();
     tm->SetRunState(TaskManager::eRunning);
     bool sawDoor = false;

@@ -165,6 +165,9 @@ TEST(GaitPanel, SimulateResetsAndStartsTheRunThatWalks)
     auto sim = walkDemo();
     GaitPanel panel(nullptr);
     panel.Attach(sim.get());
+    // The goal boxes show the scenario's first goal, the door's (1.2, 0.3).
+    EXPECT_DOUBLE_EQ(panel.m_goal[0]->value(), 1.2);
+    EXPECT_DOUBLE_EQ(panel.m_goal[1]->value(), 0.3);
     panel.m_start[0]->setValue(-1.0);
     panel.m_simulate->click();
     EXPECT_EQ(sim->GetTaskManager()->GetRunState(), TaskManager::eRunning);
