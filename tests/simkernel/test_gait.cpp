@@ -302,6 +302,42 @@ INSTANTIATE_TEST_SUITE_P(
                                       "the target leaves the user no room: it is in or too close to an object or a wall"}),
     [](const ::testing::TestParamInfo<UnreachableCase>& i) { return std::string(i.param.name); });
 
+TEST(GaitPath, HugeFloorCoarsensTheGridAndStillCountsStepsByHand)
+{
+    // 10 km square: cells grow until at most 300000 fit, yet a clear straight
+    // walk stays the straight line: 50 m / 0.705 m = 70.9 -> 71 steps.
+    auto scene = sceneFrom("<SceneModel name='R'><Floor minX='-5000' minY='-5000' maxX='5000' maxY='5000'/>"
+                           "<Object name='Block' shape='box' position='25 30 1' size='4 4 2'/></SceneModel>");
+    auto human = userAt(0.0, 0.0, false);
+    GaitModule* gait = human->GetGaitModule();
+    gait->SetScene(scene.get());
+    gait->SetTargetPos(50.0, 0.0, 0.0);
+    ASSERT_TRUE(gait->ComputeSteps());
+    EXPECT_EQ(gait->GetPath().size(), 2u);
+    EXPECT_EQ(gait->GetStepCount(), 71.0);
+    // Straight through the block is refused; the way round keeps off it.
+    gait->SetTargetPos(25.0, 60.0, 0.0);
+    human->SetTranslation(osg::Vec3d(25.0, 0.0, 0.0));
+    ASSERT_TRUE(gait->ComputePath()) << gait->GetFailureReason();
+    EXPECT_GE(gait->GetPath().size(), 3u);
+    EXPECT_GT(closestApproach(*gait, *scene), 0.2);
+}
+
+TEST(GaitPath, SceneWithoutAFloorWalksRoundItsObjects)
+{
+    // No floor: the walkable area is what surrounds the objects, the user and
+    // the target; a 1 m box between (0, 0) and (3, 0) is walked round.
+    auto scene = sceneFrom("<SceneModel name='R'><Object name='Box' shape='box' position='1.5 0 0.5' size='1 1 1'/></SceneModel>");
+    ASSERT_FALSE(scene->HasFloor());
+    auto human = userAt(0.0, 0.0, false);
+    GaitModule* gait = human->GetGaitModule();
+    gait->SetScene(scene.get());
+    gait->SetTargetPos(3.0, 0.0, 0.0);
+    ASSERT_TRUE(gait->ComputePath()) << gait->GetFailureReason();
+    EXPECT_GE(gait->GetPath().size(), 3u);
+    EXPECT_GT(closestApproach(*gait, *scene), 0.2);
+}
+
 TEST(GaitPath, WithoutASceneThereIsNoPath)
 {
     auto human = userAt(0, 0, false);
