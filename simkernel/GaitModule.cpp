@@ -129,6 +129,9 @@ void GaitModule::SetScene(const SceneModel* scene)
 {
     if (scene == m_scene) return;
     m_scene = scene;
+    m_nx = m_ny = 0;
+    m_free.clear();
+    if (m_showGraph) buildGraph();
     forgetPath();
 }
 
@@ -247,6 +250,29 @@ bool GaitModule::IsSegmentFree(double x0, double y0, double x1, double y1) const
     return true;
 }
 
+bool GaitModule::buildGraph()
+{
+    m_nx = m_ny = 0;
+    m_free.clear();
+    if (!m_scene) return false;
+    buildObstacles();
+    // The grid over the floor, coarser on large floors.
+    const double w = m_floor[2] - m_floor[0], h = m_floor[3] - m_floor[1];
+    if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w) || !std::isfinite(h)) return false;
+    m_cell = std::max(0.05, std::sqrt(w * h / kMaxCells));
+    while ((std::ceil(w / m_cell) + 1.0) * (std::ceil(h / m_cell) + 1.0) > kMaxCells) m_cell *= 1.5;
+    m_nx = static_cast<int>(std::ceil(w / m_cell));
+    m_ny = static_cast<int>(std::ceil(h / m_cell));
+    m_gridX0 = m_floor[0];
+    m_gridY0 = m_floor[1];
+    const int n = m_nx * m_ny;
+    m_free.assign(static_cast<size_t>(n), 0);
+    for (int id = 0; id < n; ++id)
+        m_free[static_cast<size_t>(id)] =
+            isPointFree(m_gridX0 + (id % m_nx + 0.5) * m_cell, m_gridY0 + (id / m_nx + 0.5) * m_cell) ? 1 : 0;
+    return true;
+}
+
 bool GaitModule::ComputePath()
 {
     m_hasPath = false;
@@ -262,26 +288,14 @@ bool GaitModule::ComputePath()
     };
     if (!m_human) return fail("there is no virtual user");
     if (!m_scene) return fail("there is no scene to walk in");
-    buildObstacles();
+    if (!buildGraph()) return fail("the scene has no floor to walk on");
     const osg::Vec3d start = m_human->GetTranslation();
     m_pathStart = start;
     m_pathTarget = m_target;
     const double sx = start.x(), sy = start.y(), gx = m_target.x(), gy = m_target.y();
-
-    // The grid over the floor, coarser on large floors.
-    const double w = m_floor[2] - m_floor[0], h = m_floor[3] - m_floor[1];
-    if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w) || !std::isfinite(h)) return fail("the scene has no floor to walk on");
-    m_cell = std::max(0.05, std::sqrt(w * h / kMaxCells));
-    while ((std::ceil(w / m_cell) + 1.0) * (std::ceil(h / m_cell) + 1.0) > kMaxCells) m_cell *= 1.5;
-    m_nx = static_cast<int>(std::ceil(w / m_cell));
-    m_ny = static_cast<int>(std::ceil(h / m_cell));
-    m_gridX0 = m_floor[0];
-    m_gridY0 = m_floor[1];
     const int n = m_nx * m_ny;
-    m_free.assign(static_cast<size_t>(n), 0);
     auto cx = [this](int id) { return m_gridX0 + (id % m_nx + 0.5) * m_cell; };
     auto cy = [this](int id) { return m_gridY0 + (id / m_nx + 0.5) * m_cell; };
-    for (int id = 0; id < n; ++id) m_free[static_cast<size_t>(id)] = isPointFree(cx(id), cy(id)) ? 1 : 0;
 
     if (!isPointFree(sx, sy)) return fail("the user does not stand on free floor");
     if (gx < m_floor[0] || gx > m_floor[2] || gy < m_floor[1] || gy > m_floor[3]) return fail("the target is off the floor");
@@ -508,6 +522,8 @@ void GaitModule::SetVisibleGraph(bool on)
 {
     m_showGraph = on;
     m_graphGeode->setNodeMask(on ? ~0u : 0u);
+    // Shown before any search: the graph of the scene as it is now.
+    if (on && m_free.empty() && buildGraph()) rebuildGraphics();
 }
 
 void GaitModule::SetVisiblePath(bool on)

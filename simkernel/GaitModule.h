@@ -116,6 +116,8 @@ private:
     };
     void readUserGait();
     void buildObstacles();
+    // Obstacles and the free cells of the search grid; false without a floor.
+    bool buildGraph();
     bool isPointFree(double x, double y) const;
     void pointAt(double s, double& x, double& y, double& heading) const;
     void applyLegs(int step, double phase, bool standing);

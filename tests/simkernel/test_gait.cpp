@@ -17,6 +17,10 @@
 
 #include <QTemporaryDir>
 
+#include <osg/Geode>
+#include <osg/Geometry>
+#include <osg/Group>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -336,6 +340,34 @@ TEST(GaitPath, SceneWithoutAFloorWalksRoundItsObjects)
     ASSERT_TRUE(gait->ComputePath()) << gait->GetFailureReason();
     EXPECT_GE(gait->GetPath().size(), 3u);
     EXPECT_GT(closestApproach(*gait, *scene), 0.2);
+}
+
+TEST(GaitGraphics, FloorGraphShowsBeforeAnySearchAndTheSwitchesHideIt)
+{
+    auto scene = sceneFrom(kEmptyRoom);
+    auto human = userAt(0.0, 0.0, false);
+    GaitModule* gait = human->GetGaitModule();
+    gait->SetScene(scene.get());
+    osg::Group* g = gait->GetOsgRepresentation();
+    ASSERT_EQ(g->getNumChildren(), 2u);
+    osg::Geode* graph = g->getChild(0)->asGeode();
+    osg::Geode* path = g->getChild(1)->asGeode();
+    EXPECT_EQ(graph->getNumDrawables(), 0u);
+    gait->SetVisibleGraph(true);
+    EXPECT_NE(graph->getNodeMask(), 0u);
+    ASSERT_GE(graph->getNumDrawables(), 1u);
+    // Free cells first: 5 cm cells over 6 m, centres at -2.975 + 0.05 i; the
+    // body needs 0.25 m to each wall, so i runs from 5 to 114: 110 x 110.
+    const osg::Array* freeCells = graph->getDrawable(0)->asGeometry()->getVertexArray();
+    EXPECT_EQ(freeCells->getNumElements(), 110u * 110u);
+    gait->SetVisibleGraph(false);
+    EXPECT_EQ(graph->getNodeMask(), 0u);
+    gait->SetVisiblePath(false);
+    EXPECT_EQ(path->getNodeMask(), 0u);
+    gait->SetTargetPos(1.0, 0.0, 0.0);
+    ASSERT_TRUE(gait->ComputeSteps());
+    // Path line plus one outline per footstep: 1 m / 0.705 m -> 2 steps.
+    EXPECT_EQ(path->getNumDrawables(), 3u);
 }
 
 TEST(GaitPath, WithoutASceneThereIsNoPath)
