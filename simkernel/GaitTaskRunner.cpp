@@ -106,6 +106,12 @@ GaitTaskRunner::StepResult GaitTaskRunner::Step(Task& task, HumanModel& human, c
                      " (" + num(gait->GetPathLength(), 3) + " m).\n";
         return r;
     }
+    if (!gait->IsWalking()) {
+        // Someone moved the goal or the scene under the walk.
+        r.finished = true;
+        r.feedback = "The walk to " + place + " was cut short: its path was dropped on the way.\n";
+        return r;
+    }
     const double limit = task.GetParamDouble("timeLimit", kDefaultTimeLimit);
     if (elapsed >= limit) {
         r.finished = true;

@@ -64,6 +64,7 @@ HumanModel::HumanModel(const AvatarDescription* avatar, const UserCapabilities* 
     buildGraphics();
     ApplyConfiguration();
     m_gait.reset(new GaitModule(this));
+    AddChild(m_gait.get());
 }
 
 HumanModel::~HumanModel()

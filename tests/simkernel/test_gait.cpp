@@ -370,6 +370,30 @@ TEST(GaitGraphics, FloorGraphShowsBeforeAnySearchAndTheSwitchesHideIt)
     EXPECT_EQ(path->getNumDrawables(), 3u);
 }
 
+TEST(GaitTask, GoalMovedDuringTheWalkEndsItWithAReason)
+{
+    QTemporaryDir dir;
+    const std::string scene = dir.path().toStdString() + "/scene.xml";
+    const std::string sc = dir.path().toStdString() + "/sc.xml";
+    testsupport::writeFile(scene, kEmptyRoom);
+    testsupport::writeFile(sc, "<Scenario name='S' start='-1 0 0'><Task id='G' type='Gait' goal='1 0 0'/></Scenario>");
+    Simulation sim;
+    ASSERT_TRUE(sim.CreateHumanModel());
+    ASSERT_TRUE(sim.LoadSceneModel(scene));
+    sim.SetScenarioFile(sc);
+    ASSERT_TRUE(sim.LoadScenarioFile());
+    // The module hangs under the human model in the object tree.
+    EXPECT_EQ(sim.GetHumanModel()->GetGaitModule()->GetParent(), sim.GetHumanModel());
+    EXPECT_EQ(sim.GetHumanModel()->GetGaitModule()->GetClassType(), SimKernelNode::eGaitModule);
+    sim.GetTaskManager()->SetRunState(TaskManager::eRunning);
+    for (int i = 0; i < 10; ++i) sim.RunStep(false);
+    ASSERT_EQ(sim.GetTaskManager()->GetRunState(), TaskManager::eRunning);
+    sim.GetHumanModel()->GetGaitModule()->SetTargetPos(0.0, 2.0, 0.0);
+    sim.RunStep(false);
+    EXPECT_EQ(sim.GetTaskManager()->GetRunState(), TaskManager::eFailed);
+    EXPECT_EQ(sim.GetTaskManager()->GetCurrentFeedback(), "The walk to (1, 0) was cut short: its path was dropped on the way.\n");
+}
+
 TEST(GaitPath, WithoutASceneThereIsNoPath)
 {
     auto human = userAt(0, 0, false);
