@@ -1,5 +1,7 @@
 #include "HumanModel.h"
 
+#include "GaitModule.h"
+
 #include "JointLimits.h"
 #include "NodeMasks.h"
 #include "OsgConvert.h"
@@ -61,6 +63,8 @@ HumanModel::HumanModel(const AvatarDescription* avatar, const UserCapabilities* 
     m_current = DataConfiguration(m_skeleton);
     buildGraphics();
     ApplyConfiguration();
+    m_gait.reset(new GaitModule(this));
+    AddChild(m_gait.get());
 }
 
 HumanModel::~HumanModel()

@@ -81,8 +81,9 @@ public:
     double GetTime() const { return m_time; }
     void SetTime(double t) { m_time = t; }
 
+    // Walking: path, footsteps and the walk over the scene floor.
+    GaitModule* GetGaitModule() const { return m_gait.get(); }
     // Later parts; not built yet.
-    GaitModule* GetGaitModule() const { return nullptr; }
     MotionManager* GetMotionManager() const { return nullptr; }
 
     osg::Group* GetOsgRepresentation() const;
@@ -111,4 +112,5 @@ private:
     std::vector<std::unique_ptr<SimKernelNode>> m_jointNodes;
     osg::ref_ptr<osg::Group> m_graphics;
     std::vector<osg::ref_ptr<osg::MatrixTransform>> m_segmentXforms;
+    std::unique_ptr<GaitModule> m_gait;
 };

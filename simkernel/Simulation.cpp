@@ -1,5 +1,7 @@
 #include "Simulation.h"
 
+#include "GaitModule.h"
+#include "GaitTaskRunner.h"
 #include "HumanModel.h"
 #include "NodeMasks.h"
 #include "OsgConvert.h"
@@ -373,8 +375,21 @@ void Simulation::relink()
         m_wheelchair->SetFloorArea(floor.xMin(), floor.yMin(), floor.xMax(), floor.yMax(), m_scene->GetFloorHeight());
     }
 
+    if (m_human) {
+        // The gait module starts out aimed at the scenario's first walking goal.
+        m_human->GetGaitModule()->SetScene(m_scene.get());
+        for (int i = 0; m_tasks && i < m_tasks->GetNumTasks(); ++i) {
+            double goal[3];
+            const Task* t = m_tasks->GetTaskAt(i);
+            if (t->GetType() != Task::eGait || !GaitTaskRunner::GoalOf(*t, m_scene.get(), goal)) continue;
+            m_human->GetGaitModule()->SetTargetPos(goal[0], goal[1], goal[2]);
+            break;
+        }
+    }
+
     m_root->removeChildren(0, m_root->getNumChildren());
     if (m_human && m_human->GetOsgRepresentation()) m_root->addChild(m_human->GetOsgRepresentation());
+    if (m_human) m_root->addChild(m_human->GetGaitModule()->GetOsgRepresentation());
     if (m_scene && m_scene->GetOsgRepresentation()) m_root->addChild(m_scene->GetOsgRepresentation());
     if (m_wheelchair && m_wheelchair->GetOsgRepresentation()) m_root->addChild(m_wheelchair->GetOsgRepresentation());
     m_root->addChild(m_debug.get());

@@ -6,7 +6,8 @@
 // and the sensory tasks "Read" (a label), "Distinguish" (two indicator
 // lights by colour) and "Hear" (a sound) on the scene's sensory interfaces,
 // and "Lift" (a hand to a load at a scene point, then the load raised by
-// "height" metres). Reach and Lift may carry a "load" in kg, which the
+// "height" metres), and "Gait" (walk over the floor to a goal, GaitTaskRunner).
+// Reach and Lift may carry a "load" in kg, which the
 // dynamic level weighs against the user's strength.
 #include "SimKernelNode.h"
 

@@ -1,6 +1,7 @@
 #include "TaskManager.h"
 
 #include "BodyCollision.h"
+#include "GaitTaskRunner.h"
 #include "HumanModel.h"
 #include "IKSolver.h"
 #include "JointLimits.h"
@@ -207,6 +208,7 @@ bool TaskManager::LoadScenarioFromString(const std::string& data, const std::str
         }
         std::string sensoryWhy;
         if (!SensoryTaskRunner::CheckParams(*t, sensoryWhy)) return fail("0146", sensoryWhy);
+        if (!GaitTaskRunner::CheckParams(*t, sensoryWhy)) return fail("0146", sensoryWhy);
         if (type == Task::eHoldPosture) {
             const auto joints = e->childrenNamed("Joint");
             if (joints.empty()) return fail("0146", "posture task \"" + id + "\" lists no joints");
@@ -253,6 +255,10 @@ bool TaskManager::CheckAgainstScene(const SceneModel* scene) const
     for (const auto& t : m_tasks) {
         std::string why;
         if (!SensoryTaskRunner::CheckAgainstScene(*t, scene, why)) {
+            SimLogError("0149", why);
+            return false;
+        }
+        if (!GaitTaskRunner::CheckAgainstScene(*t, scene, why)) {
             SimLogError("0149", why);
             return false;
         }
@@ -787,7 +793,14 @@ void TaskManager::stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, 
         if (r.finished) finishTask(t, r.state, r.feedback);
         return;
     }
+    if (t->GetType() == Task::eGait) return stepGait(t, human, scene, dt);
     finishTask(t, Task::eFailed, "Task '" + t->GetId() + "' of type " + t->GetTypeStr() + " cannot be simulated yet.\n");
+}
+
+void TaskManager::stepGait(Task* t, HumanModel* human, const SceneModel* scene, double dt)
+{
+    const GaitTaskRunner::StepResult r = GaitTaskRunner::Step(*t, *human, scene, m_time - t->m_startTime, dt);
+    if (r.finished) finishTask(t, r.state, r.feedback);
 }
 
 bool TaskManager::avoidContact(Task* t, HumanModel* human, const SceneModel* scene, std::vector<double>& q,

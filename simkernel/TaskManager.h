@@ -80,6 +80,8 @@ private:
     void finishTask(Task* t, int state, const std::string& why);
     Task* nextLeaf(Task* after);
     void stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, double dt);
+    // A "Gait" task: the human model's gait module walks it (GaitTaskRunner).
+    void stepGait(Task* t, HumanModel* human, const SceneModel* scene, double dt);
     // With collision avoidance: keeps the step in q only if no body segment
     // then overlaps an object (a shorter step may do); otherwise restores
     // 'before' and names the object in the way (t->m_blockedBy).

@@ -170,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScenarioCase{"PostureWrongAngleCount",
                      "<Task id='P' type='HoldPosture'><Joint name='RightElbow_joint' angles='120'/></Task>", 3,
                      "Posture 'P' names the joint \"RightElbow_joint\" with a number of angles the body does not have."},
-        ScenarioCase{"GaitNotYet", "<Task id='G' type='Gait'/>", 3, "Task 'G' of type Gait cannot be simulated yet."},
+        // Gait: Near lies 0.47 m away on the floor (one step); Far is off the floor.
+        ScenarioCase{"GaitToNear", "<Task id='G' type='Gait' target='Near'/>", 2, "Scenario 'S' completed: 1 of 1"},
+        ScenarioCase{"GaitOffTheFloor", "<Task id='G' type='Gait' target='Far'/>", 3,
+                     "The user cannot walk to 'Far': the target is off the floor.\n"},
         ScenarioCase{"RuleFailOnSuccess",
                      "<Task id='A' type='Reach' target='Near'/><Rule task='A' on='succeeded'><Result kind='2'/></Rule>", 3, ""}),
     [](const ::testing::TestParamInfo<ScenarioCase>& i) { return std::string(i.param.name); });

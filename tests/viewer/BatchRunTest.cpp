@@ -96,6 +96,14 @@ TEST_F(BatchFixture, SucceededRunExitsZeroAndWritesTheReport)
     EXPECT_TRUE(files[0].endsWith(" - Data_SceneModels_Kitchen + NormalUser.xml")) << files[0].toStdString();
 }
 
+TEST_F(BatchFixture, WalkToTheDoorAndBackRunsHeadlessAndSucceeds)
+{
+    EXPECT_EQ(RunBatchCommand({"run", "--config", "Data/OrvSim-3D Configurations/KitchenWalkToDoor.OS3Dconfig",
+                               "--report-dir", tmp.filePath("out")}),
+              0);
+    EXPECT_EQ(reports().size(), 1);
+}
+
 TEST_F(BatchFixture, FailedRunExitsThree)
 {
     EXPECT_EQ(RunBatchCommand({"run", "--config", kLimited, "--report-dir", tmp.filePath("out")}), 3);
