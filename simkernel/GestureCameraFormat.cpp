@@ -160,10 +160,13 @@ void GestureCameraFormat::Write(QXmlStreamWriter& w, const VirtualCamera& cam)
         w.writeStartElement("Gesture");
         w.writeAttribute("name", Q(g->GetName()));
         w.writeAttribute("hand", g->IsRightHand() ? "right" : "left");
+        // Every digit: times a hair apart must stay apart to read back.
+        const auto exact = [](double v) { return QString::number(v, 'g', 17); };
         for (int k = 0; k < g->GetBoxPath().GetNumPoints(); ++k) {
+            const Vec3& pt = g->GetBoxPath().GetPoint(k);
             w.writeStartElement("Point");
-            w.writeAttribute("time", Num(g->GetBoxPath().GetTime(k)));
-            w.writeAttribute("position", Vec(g->GetBoxPath().GetPoint(k)));
+            w.writeAttribute("time", exact(g->GetBoxPath().GetTime(k)));
+            w.writeAttribute("position", exact(pt.x) + " " + exact(pt.y) + " " + exact(pt.z));
             w.writeEndElement();
         }
         w.writeEndElement();

@@ -220,6 +220,20 @@ TEST(GestureSceneFormat, ReadsAndWritesBack)
     EXPECT_EQ(again.ToXmlString(), scene.ToXmlString());
 }
 
+TEST(GestureSceneFormat, TimesAHairApartSurviveTheRoundTrip)
+{
+    // 1 and 1 + 1e-12 differ in the 13th digit.
+    SceneModel scene;
+    ASSERT_TRUE(scene.LoadXMLFromString(sceneWith(
+        R"(<GestureCamera name="C" position="0 0 1"><Gesture name="G"><Point time="1" position="0.1 0 0"/>)"
+        R"(<Point time="1.000000000001" position="0.1000000000001 0 0"/></Gesture></GestureCamera>)")));
+    SceneModel back;
+    ASSERT_TRUE(back.LoadXMLFromString(scene.ToXmlString()));
+    const SimTimePath& p = back.GetGestureCamera(0)->GetGesture(0)->GetBoxPath();
+    EXPECT_EQ(p.GetTime(1), 1.000000000001);
+    EXPECT_EQ(p.GetPoint(1).x, 0.1000000000001);
+}
+
 TEST(GestureSceneFormat, RefusesBadCameras)
 {
     const std::string ok2 = R"(<Point time="0" position="0 0 0"/><Point time="1" position="0.1 0 0"/>)";
