@@ -434,6 +434,32 @@ TEST_F(GesturePerformance, ScenarioRulesPerformGesturesBeforeGoingOn)
     EXPECT_TRUE(sim.GetHumanModel()->IsFree());
 }
 
+TEST_F(GesturePerformance, FailedRunEndsOnlyAfterItsGesture)
+{
+    Simulation sim;
+    ASSERT_TRUE(load(sim, simtest::normalUser()));
+    // The camera point is 0.95 m ahead of the user: out of reach within 1 s.
+    TaskManager* tm = sim.GetTaskManager();
+    ASSERT_TRUE(tm->LoadScenarioFromString(
+        R"(<Scenario name="S"><Task id="Far" type="Reach" target="Gesture camera" timeLimit="1"/>)"
+        R"(<Rule task="Far" on="failed"><Result kind="7" value="Swipe"/></Rule></Scenario>)"));
+    tm->BindGestures(sim.GetSceneModel(), sim.GetHumanModel());
+    tm->SetRunState(TaskManager::eRunning);
+    int steps = 0, runningWhileBusy = 0;
+    while (tm->GetRunState() == TaskManager::eRunning && steps < 2000) {
+        sim.RunStep(false);
+        ++steps;
+        if (tm->GetTask("Far")->GetState() == Task::eFailed && tm->GetRunState() == TaskManager::eRunning) ++runningWhileBusy;
+    }
+    EXPECT_EQ(tm->GetRunState(), TaskManager::eFailed);
+    EXPECT_NE(tm->GetCurrentFeedback().find("Right hand did not reach 'Gesture camera'"), std::string::npos)
+        << tm->GetCurrentFeedback();
+    // The swipe (1.2 s = 72 steps on its path, after its approach) ran between the failure and the end.
+    EXPECT_GE(runningWhileBusy, 72);
+    EXPECT_NE(sim.GetHumanModel()->GetMotionManager()->GetLastGestureTrackerByName("Swipe"), nullptr);
+    EXPECT_TRUE(sim.GetHumanModel()->IsFree());
+}
+
 TEST(GestureScenario, RuleNamingAMissingGestureIsRefused)
 {
     const std::string scenario =
