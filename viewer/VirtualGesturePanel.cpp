@@ -19,7 +19,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using SimMath::Vec3;
 
@@ -176,6 +179,13 @@ void VirtualGesturePanel::Attach(GestureRecognition::VirtualCamera* camera)
     camera->GetQuatRel(m_attachQuat);
     m_attachBoxPos = camera->GetInteractionSpacePos();
     m_attachBoxSize = camera->GetInteractionSpaceSize();
+    // The switches show what the camera draws (a new camera draws everything).
+    for (const auto& c : {std::make_pair(m_chkShowGesture, camera->GetGesturesVisible()),
+                          std::make_pair(m_chkShowCamera, camera->GetCameraVisible()),
+                          std::make_pair(m_chkShowBox, camera->GetInteractionVisible())}) {
+        const QSignalBlocker quiet(c.first);
+        c.first->setChecked(c.second);
+    }
     m_camera = camera;
     Refresh();
     SetContentsEnabled(true);

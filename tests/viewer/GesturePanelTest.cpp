@@ -209,6 +209,13 @@ TEST_F(GestureFixture, FieldsDriveTheCameraAndTheResetsRestoreIt)
     panel->GetGestureCombo()->setCurrentIndex(1);
     EXPECT_FALSE(cam->GetGesture(0)->IsVisible());
     EXPECT_TRUE(cam->GetGesture(1)->IsVisible());
+
+    // A freshly loaded camera draws everything, and the switches say so.
+    ASSERT_TRUE(viewer->OpenConfiguration(kGestures));
+    EXPECT_TRUE(camera()->GetCameraVisible());
+    EXPECT_TRUE(panel->GetShowCameraCheck()->isChecked());
+    EXPECT_TRUE(panel->GetShowBoxCheck()->isChecked());
+    EXPECT_TRUE(panel->GetShowGestureCheck()->isChecked());
 }
 
 TEST_F(GestureFixture, CameraWithoutGesturesDisablesTheCombo)
