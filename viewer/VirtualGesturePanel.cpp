@@ -7,6 +7,7 @@
 #include "VirtualGestureReportWindow.h"
 
 #include "HumanModel.h"
+#include "SceneModel.h"
 #include "Simulation.h"
 #include "VirtualCamera.h"
 
@@ -134,6 +135,18 @@ VirtualGesturePanel::~VirtualGesturePanel()
 
 Viewer* VirtualGesturePanel::viewer() const { return m_mainWindow ? m_mainWindow->GetViewer() : nullptr; }
 
+bool VirtualGesturePanel::cameraAlive()
+{
+    if (!m_camera) return false;
+    Simulation* sim = viewer() ? viewer()->GetSimulation() : nullptr;
+    if (!sim) return true;   // a panel of its own, not over a simulation
+    const SceneModel* scene = sim->GetSceneModel();
+    for (int i = 0; scene && i < scene->GetNumGestureCameras(); ++i)
+        if (scene->GetGestureCamera(i) == m_camera) return true;
+    Attach(nullptr);
+    return false;
+}
+
 void VirtualGesturePanel::SetContentsEnabled(bool on) { m_contents->setEnabled(on); }
 
 bool VirtualGesturePanel::IsContentsEnabled() const { return m_contents->isEnabled(); }
@@ -220,7 +233,7 @@ void VirtualGesturePanel::Refresh()
 
 void VirtualGesturePanel::ResetCamera()
 {
-    if (!m_camera) return;
+    if (!cameraAlive()) return;
     m_camera->SetFOV(0, m_attachFov[0]);
     m_camera->SetFOV(1, m_attachFov[1]);
     m_camera->SetClip(0, m_attachClip[0]);
@@ -234,7 +247,7 @@ void VirtualGesturePanel::ResetCamera()
 
 void VirtualGesturePanel::ResetInteractionSpace()
 {
-    if (!m_camera) return;
+    if (!cameraAlive()) return;
     m_camera->SetInteractionSpacePos(m_attachBoxPos);
     m_camera->SetInteractionSpaceSize(m_attachBoxSize);
     Refresh();
@@ -243,7 +256,7 @@ void VirtualGesturePanel::ResetInteractionSpace()
 
 void VirtualGesturePanel::UpdateGraphics()
 {
-    if (!m_ready || !m_camera) return;
+    if (!m_ready || !cameraAlive()) return;
     m_camera->SetPosRel(m_camPos[0]->value(), m_camPos[1]->value(), m_camPos[2]->value());
     const double e[3] = {SimMath::ToRad(m_camOri[0]->value()), SimMath::ToRad(m_camOri[1]->value()),
                          SimMath::ToRad(m_camOri[2]->value())};
@@ -262,22 +275,22 @@ void VirtualGesturePanel::UpdateGraphics()
 
 void VirtualGesturePanel::slot_setVisibleGesture(bool on)
 {
-    if (m_camera) m_camera->SetGesturesVisible(on);
+    if (cameraAlive()) m_camera->SetGesturesVisible(on);
 }
 
 void VirtualGesturePanel::slot_setVisibleCamera(bool on)
 {
-    if (m_camera) m_camera->SetCameraVisible(on);
+    if (cameraAlive()) m_camera->SetCameraVisible(on);
 }
 
 void VirtualGesturePanel::slot_setVisibleInteraction(bool on)
 {
-    if (m_camera) m_camera->SetInteractionVisible(on);
+    if (cameraAlive()) m_camera->SetInteractionVisible(on);
 }
 
 void VirtualGesturePanel::slot_selectGesture(int index)
 {
-    if (!m_camera) return;
+    if (!cameraAlive()) return;
     for (int i = 0; i < m_camera->GetNumGestures(); ++i) m_camera->GetGesture(i)->SetVisible(i == index);
 }
 
@@ -299,7 +312,7 @@ void VirtualGesturePanel::slot_onShowGestureReport()
     Viewer* v = viewer();
     Simulation* sim = v ? v->GetSimulation() : nullptr;
     HumanModel* human = sim ? sim->GetHumanModel() : nullptr;
-    if (!human || !m_camera) return;
+    if (!human || !cameraAlive()) return;
     VirtualGestureReportWindow window(m_camera, human->GetMotionManager(), m_comboGesture->currentText(),
                                       m_mainWindow ? static_cast<QWidget*>(m_mainWindow) : this, m_reportFolder);
     v->GetDialogs()->exec(&window);

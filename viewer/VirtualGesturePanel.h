@@ -64,6 +64,9 @@ public slots:
 private:
     Viewer* viewer() const;
     void clearFields();
+    // False, with the panel cleared, when the camera is no longer one of the
+    // loaded scene's (a scene was loaded behind the panel's back).
+    bool cameraAlive();
 
     MainWindow* m_mainWindow = nullptr;
     GestureRecognition::VirtualCamera* m_camera = nullptr;

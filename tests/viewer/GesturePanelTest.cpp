@@ -221,8 +221,13 @@ TEST_F(GestureFixture, FieldsDriveTheCameraAndTheResetsRestoreIt)
 TEST_F(GestureFixture, CameraWithoutGesturesDisablesTheCombo)
 {
     ASSERT_TRUE(viewer->OpenConfiguration(kGestures));
-    GestureRecognition::VirtualCamera bare("Bare");
-    panel->Attach(&bare);
+    const QString scene = tmp.filePath("Bare.xml");
+    testsupport::writeFile(scene.toStdString(), "<SceneModel name=\"Kitchen counter gestures\">"
+                                                "<PointOfInterest name=\"Counter top\" position=\"0.3 0.42 0.92\"/>"
+                                                "<PointOfInterest name=\"Gesture camera\" position=\"0.2 0.95 1.7\"/>"
+                                                "<GestureCamera name=\"Bare\" position=\"0 1 1.5\"/></SceneModel>");
+    ASSERT_TRUE(viewer->OpenScene(scene));
+    ASSERT_TRUE(panel->HasGestureCamera());
     EXPECT_TRUE(panel->IsContentsEnabled());
     EXPECT_FALSE(panel->GetGestureCombo()->isEnabled());
     // The test finds nothing to run; the report opens with no page.
@@ -232,7 +237,18 @@ TEST_F(GestureFixture, CameraWithoutGesturesDisablesTheCombo)
     panel->slot_onShowGestureReport();
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log[0], "exec|VirtualGestureReportWindow");
-    panel->Attach(nullptr);
+}
+
+TEST_F(GestureFixture, CameraOfASceneLoadedBehindThePanelIsLetGo)
+{
+    ASSERT_TRUE(viewer->OpenConfiguration(kGestures));
+    ASSERT_TRUE(panel->HasGestureCamera());
+    // A scene loaded straight into the core (as a cascade does) frees the camera.
+    ASSERT_TRUE(sim()->LoadSceneModel("Data/SceneModels/Kitchen.xml"));
+    panel->slot_onShowGestureReport();
+    EXPECT_FALSE(panel->HasGestureCamera());
+    EXPECT_FALSE(panel->IsContentsEnabled());
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
 TEST_F(GestureFixture, TestIsRefusedWhileARunIsOnOrTheBodyIsBusy)
