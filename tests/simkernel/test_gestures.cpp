@@ -220,6 +220,29 @@ TEST(GestureSceneFormat, ReadsAndWritesBack)
     EXPECT_EQ(again.ToXmlString(), scene.ToXmlString());
 }
 
+TEST(GestureSceneFormat, DrawingFollowsTheSwitches)
+{
+    SceneModel scene;
+    ASSERT_TRUE(scene.LoadXMLFromString(sceneWith(kGoodCamera)));
+    VirtualCamera* cam = scene.GetGestureCamera(0);
+    osg::Group* g = cam->GetOsgRepresentation();
+    // One drawing each: viewing volume, box, and the two gestures.
+    EXPECT_EQ(g->getNumChildren(), 4u);
+    cam->GetGesture(0)->SetVisible(false);
+    EXPECT_EQ(g->getNumChildren(), 3u);
+    cam->SetCameraVisible(false);
+    EXPECT_EQ(g->getNumChildren(), 2u);
+    cam->SetGesturesVisible(false);
+    EXPECT_EQ(g->getNumChildren(), 1u);
+    cam->SetInteractionVisible(false);
+    EXPECT_EQ(g->getNumChildren(), 0u);
+    // The scene's drawing holds the camera's.
+    bool held = false;
+    for (unsigned i = 0; i < scene.GetOsgRepresentation()->getNumChildren(); ++i)
+        held = held || scene.GetOsgRepresentation()->getChild(i) == g;
+    EXPECT_TRUE(held);
+}
+
 TEST(GestureSceneFormat, TimesAHairApartSurviveTheRoundTrip)
 {
     // 1 and 1 + 1e-12 differ in the 13th digit.
