@@ -3,6 +3,7 @@
 #include "GaitModule.h"
 
 #include "JointLimits.h"
+#include "MotionManager.h"
 #include "NodeMasks.h"
 #include "OsgConvert.h"
 #include "SceneModel.h"
@@ -59,6 +60,8 @@ HumanModel::HumanModel(const AvatarDescription* avatar, const UserCapabilities* 
         parent->AddChild(m_jointNodes.back().get());
     }
     AddChild(&m_vision);
+    m_motion.reset(new MotionManager(this));
+    AddChild(m_motion.get());
 
     m_current = DataConfiguration(m_skeleton);
     buildGraphics();

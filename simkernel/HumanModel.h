@@ -17,6 +17,7 @@
 #include <osg/Vec3d>
 #include <osg/ref_ptr>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +37,11 @@ public:
     std::shared_ptr<const HumanSkeleton> GetSkeletonPtr() const { return m_skeleton; }
     const UserCapabilities* GetUserCapabilities() const { return m_hasUser ? &m_user : nullptr; }
 
-    // False while a task or gesture drives the body.
-    bool IsFree() const { return m_free; }
-    void SetFree(bool free) { m_free = free; }
+    // False while a task or gesture drives the body. Other threads may watch
+    // it through the shared flag, which outlives the body if they hold it.
+    bool IsFree() const { return m_free->load(); }
+    void SetFree(bool free) { m_free->store(free); }
+    std::shared_ptr<const std::atomic<bool>> GetFreeFlag() const { return m_free; }
 
     // The configuration the next ApplyConfiguration() puts on the body.
     DataConfiguration& GetCurrentConfiguration() { return m_current; }
@@ -83,8 +86,8 @@ public:
 
     // Walking: path, footsteps and the walk over the scene floor.
     GaitModule* GetGaitModule() const { return m_gait.get(); }
-    // Later parts; not built yet.
-    MotionManager* GetMotionManager() const { return nullptr; }
+    // Gestures the body performs outside scenario tasks, and their recordings.
+    MotionManager* GetMotionManager() const { return m_motion.get(); }
 
     osg::Group* GetOsgRepresentation() const;
 
@@ -103,13 +106,14 @@ private:
     std::vector<SimMath::Mat3> m_rot;
     SimMath::Vec3 m_rootPos;
     double m_heading = 0.0;
-    bool m_free = true;
+    std::shared_ptr<std::atomic<bool>> m_free = std::make_shared<std::atomic<bool>>(true);
     double m_time = 0.0;
     int m_eyeJoint[2] = {-1, -1};
     int m_handJoint[2] = {-1, -1};   // 0 left, 1 right
     VisionModel m_vision;
     SensoryProfile m_senses;
     std::vector<std::unique_ptr<SimKernelNode>> m_jointNodes;
+    std::unique_ptr<MotionManager> m_motion;
     osg::ref_ptr<osg::Group> m_graphics;
     std::vector<osg::ref_ptr<osg::MatrixTransform>> m_segmentXforms;
     std::unique_ptr<GaitModule> m_gait;

@@ -1,7 +1,9 @@
 #include "SceneModel.h"
 
+#include "GestureCameraFormat.h"
 #include "NodeMasks.h"
 #include "SensoryInterfaceDrawing.h"
+#include "VirtualCamera.h"
 #include "XmlText.h"
 #include "XmlTree.h"
 
@@ -24,6 +26,7 @@ using SimMath::Vec3;
 
 namespace {
 const size_t kMaxObjects = 10000;
+const size_t kMaxGestureCameras = 64;
 
 bool positiveSize(const double s[3])
 {
@@ -52,6 +55,7 @@ void SceneModel::clear()
     RemoveAllChildren();
     m_objects.clear();
     m_points.clear();
+    m_cameras.clear();
     m_extraNodes.clear();
     m_floorNode.reset();
     m_hasFloor = false;
@@ -150,6 +154,17 @@ bool SceneModel::LoadXMLFromString(const std::string& data, const std::string& f
         m_points.push_back(poi);
     }
 
+    std::set<std::string> cameraNames, gestureNames;
+    for (const XmlTree::Element* e : root->childrenNamed("GestureCamera")) {
+        if (m_cameras.size() >= kMaxGestureCameras) return fail("0139", "too many gesture cameras");
+        std::unique_ptr<GestureRecognition::VirtualCamera> cam;
+        std::string why;
+        if (!GestureCameraFormat::Read(*e, gestureNames, cam, why)) return fail("0139", why);
+        if (!cameraNames.insert(cam->GetName()).second)
+            return fail("0139", "two gesture cameras are named \"" + cam->GetName() + "\"");
+        m_cameras.push_back(std::move(cam));
+    }
+
     m_fileName = fileName;
     SetName(m_sceneName);
     if (m_hasFloor) {
@@ -168,6 +183,7 @@ bool SceneModel::LoadXMLFromString(const std::string& data, const std::string& f
         SceneObject* owner = FindObject(p.object);
         (owner ? static_cast<SimKernelNode*>(owner) : this)->AddChild(m_extraNodes.back().get());
     }
+    for (const auto& c : m_cameras) AddChild(c.get());
     buildGraphics();
     return true;
 }
@@ -215,9 +231,22 @@ std::string SceneModel::ToXmlString() const
         if (!p.object.empty()) w.writeAttribute("object", Q(p.object));
         w.writeEndElement();
     }
+    for (const auto& c : m_cameras) GestureCameraFormat::Write(w, *c);
     w.writeEndElement();
     w.writeEndDocument();
     return std::string(out.constData(), static_cast<size_t>(out.size()));
+}
+
+GestureRecognition::VirtualCamera* SceneModel::GetGestureCamera(int i) const
+{
+    return i >= 0 && i < GetNumGestureCameras() ? m_cameras[static_cast<size_t>(i)].get() : nullptr;
+}
+
+GestureRecognition::VirtualGesture* SceneModel::FindGesture(const std::string& name) const
+{
+    for (const auto& c : m_cameras)
+        if (GestureRecognition::VirtualGesture* g = c->FindGesture(name)) return g;
+    return nullptr;
 }
 
 bool SceneModel::SaveXML(const std::string& path) const
@@ -356,4 +385,5 @@ void SceneModel::buildGraphics()
         xf->addChild(lg.get());
         m_graphics->addChild(xf.get());
     }
+    for (const auto& c : m_cameras) m_graphics->addChild(c->GetOsgRepresentation());
 }

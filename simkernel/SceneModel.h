@@ -54,9 +54,11 @@ public:
     // else its object's centre). Null when no object has it.
     const SceneObject::Interface* FindInterface(const std::string& name, SimMath::Vec3* position = nullptr) const;
 
-    // Gesture cameras arrive with the gesture panel; none for now.
-    int GetNumGestureCameras() const { return 0; }
-    GestureRecognition::VirtualCamera* GetGestureCamera(int) const { return nullptr; }
+    // Gesture cameras, in file order; null out of range.
+    int GetNumGestureCameras() const { return static_cast<int>(m_cameras.size()); }
+    GestureRecognition::VirtualCamera* GetGestureCamera(int i) const;
+    // A gesture of any camera by name (names are unique in a scene).
+    GestureRecognition::VirtualGesture* FindGesture(const std::string& name) const;
 
     osg::Group* GetOsgRepresentation() const;
 
@@ -71,6 +73,7 @@ private:
     double m_floorZ = 0.0;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<PointOfInterest> m_points;
+    std::vector<std::unique_ptr<GestureRecognition::VirtualCamera>> m_cameras;
     std::unique_ptr<SimKernelNode> m_floorNode;
     std::vector<std::unique_ptr<SimKernelNode>> m_extraNodes;
     osg::ref_ptr<osg::Group> m_graphics;

@@ -3,6 +3,7 @@
 #include "GaitModule.h"
 #include "GaitTaskRunner.h"
 #include "HumanModel.h"
+#include "MotionManager.h"
 #include "NodeMasks.h"
 #include "OsgConvert.h"
 #include "SceneModel.h"
@@ -238,6 +239,7 @@ void Simulation::Reset()
         else
             m_human->ApplyConfiguration(m_human->GetNeutralConfiguration());
         m_human->SetTime(0.0);
+        m_human->GetMotionManager()->Stop();
         m_human->SetFree(true);
     }
     Update();
@@ -250,11 +252,16 @@ void Simulation::Update()
 
 void Simulation::RunStep(bool gestureTest)
 {
-    (void)gestureTest;  // gesture tests arrive with gesture recognition
     const double dt = m_params[eParamTimeStep] > 0.0 && m_params[eParamTimeStep] <= 1.0 ? m_params[eParamTimeStep] : 1.0 / 60.0;
     // The wheelchair rolls on whether or not a scenario runs (a key may have pushed it).
     if (m_wheelchair) m_wheelchair->Step(dt);
-    if (!m_tasks || m_tasks->GetRunState() != TaskManager::eRunning) return;
+    const bool running = m_tasks && m_tasks->GetRunState() == TaskManager::eRunning;
+    // A gesture test moves the body outside a run; within one the task manager does.
+    if (gestureTest && !running && m_human && m_human->GetMotionManager()->IsBusy()) {
+        m_human->GetMotionManager()->Step(dt);
+        return;
+    }
+    if (!running) return;
     if (!m_tasks->HasStarted()) {
         m_reference = ReferenceOutcome();
         if (GetSimulationLevel() == eLevelCompare && m_human) runReference();
@@ -360,6 +367,7 @@ void Simulation::relink()
     if (m_scene) AddChild(m_scene.get());
     if (m_tasks) AddChild(m_tasks.get());
     if (m_wheelchair) AddChild(m_wheelchair.get());
+    if (m_tasks) m_tasks->BindGestures(m_scene.get(), m_human.get());
     if (m_wheelchair) m_wheelchair->GetPlanner()->SetScene(m_scene.get());
     if (m_wheelchair) {
         // A user model's push force bounds what each arm can put on its rim.

@@ -5,9 +5,11 @@
 #include "HumanModel.h"
 #include "IKSolver.h"
 #include "JointLimits.h"
+#include "MotionManager.h"
 #include "SceneModel.h"
 #include "SensoryTaskRunner.h"
 #include "StrengthModel.h"
+#include "VirtualGesture.h"
 #include "XmlText.h"
 #include "XmlTree.h"
 
@@ -269,6 +271,44 @@ bool TaskManager::CheckAgainstScene(const SceneModel* scene) const
             return false;
         }
     }
+    for (const auto& r : m_rules)
+        for (int i = 0; i < r->GetNumResults(); ++i) {
+            const TaskResult* res = r->GetResult(i);
+            if (res->GetKind() == TaskResult::eGesture && (!scene || !scene->FindGesture(res->GetValue()))) {
+                SimLogError("0149", "a rule performs the gesture \"" + res->GetValue() + "\", which the scene lacks");
+                return false;
+            }
+        }
+    return true;
+}
+
+void TaskManager::BindGestures(const SceneModel* scene, HumanModel* human)
+{
+    for (const auto& r : m_rules)
+        for (int i = 0; i < r->GetNumResults(); ++i) {
+            TaskResult* res = r->GetResult(i);
+            if (res->GetKind() != TaskResult::eGesture) continue;
+            GestureRecognition::VirtualGesture* g = scene ? scene->FindGesture(res->GetValue()) : nullptr;
+            res->Bind(g, human ? human->GetMotionManager() : nullptr);
+        }
+}
+
+void TaskManager::startGestureResult(TaskResult* result)
+{
+    if (result->Execute()) m_gestureStarted = true;
+}
+
+bool TaskManager::stepGesture(HumanModel* human, double dt)
+{
+    MotionManager* motion = human ? human->GetMotionManager() : nullptr;
+    if (!motion || !motion->IsBusy()) return false;
+    m_time += dt;
+    motion->Step(dt);
+    if (!motion->IsBusy() && m_deferredEnd >= 0) {
+        const int state = m_deferredEnd;
+        m_deferredEnd = -1;
+        endRunWith(state);
+    }
     return true;
 }
 
@@ -353,6 +393,8 @@ void TaskManager::SetRunState(int state)
         m_started = false;
         m_feedback.clear();
         m_current = nullptr;
+        m_gestureStarted = false;
+        m_deferredEnd = -1;
     }
     m_runState = state;
 }
@@ -402,6 +444,8 @@ void TaskManager::Reset()
     m_feedback.clear();
     m_time = 0.0;
     m_wait = false;
+    m_gestureStarted = false;
+    m_deferredEnd = -1;
 }
 
 Task* TaskManager::nextLeaf(Task* after)
@@ -468,6 +512,7 @@ void TaskManager::finishTask(Task* t, int state, const std::string& why)
                 break;
             }
             case TaskResult::eMessage: m_feedback += res->GetValue() + "\n"; break;
+            case TaskResult::eGesture: startGestureResult(r->GetResult(i)); break;
             case TaskResult::eSkipTask: endState = eRunning; break;
             case TaskResult::eRestartTask:
                 if (++t->m_nextChild <= static_cast<size_t>(kMaxRestarts)) { next = t; endState = eRunning; }
@@ -496,21 +541,28 @@ void TaskManager::finishTask(Task* t, int state, const std::string& why)
         endState = eSucceeded;
     }
     if (endRun) {
-        m_runState = endState;
-        if (endState == eSucceeded) {
-            int done = 0, total = 0;
-            for (const auto& k : m_tasks)
-                if (k->GetType() != Task::eSequence) {
-                    ++total;
-                    done += k->GetState() == Task::eSucceeded ? 1 : 0;
-                }
-            m_feedback += "Scenario '" + m_scenarioName + "' completed: " + std::to_string(done) + " of " +
-                          std::to_string(total) + " tasks succeeded in " + fmt1(m_time) + " seconds.\n";
-        }
+        // A gesture started by this task's rules is performed before the run ends.
+        if (m_gestureStarted) m_deferredEnd = endState;
+        else endRunWith(endState);
         return;
     }
     m_current = next;
     if (next == t) t->SetState(Task::eNotStarted);
+}
+
+void TaskManager::endRunWith(int endState)
+{
+    m_runState = endState;
+    if (endState == eSucceeded) {
+        int done = 0, total = 0;
+        for (const auto& k : m_tasks)
+            if (k->GetType() != Task::eSequence) {
+                ++total;
+                done += k->GetState() == Task::eSucceeded ? 1 : 0;
+            }
+        m_feedback += "Scenario '" + m_scenarioName + "' completed: " + std::to_string(done) + " of " +
+                      std::to_string(total) + " tasks succeeded in " + fmt1(m_time) + " seconds.\n";
+    }
 }
 
 void TaskManager::Step(HumanModel* human, const SceneModel* scene, double dt)
@@ -540,6 +592,11 @@ void TaskManager::Step(HumanModel* human, const SceneModel* scene, double dt)
         m_runState = eFailed;
         return;
     }
+    if (stepGesture(human, dt)) {
+        if (m_runState != eRunning) human->SetFree(true);
+        return;
+    }
+    m_gestureStarted = false;
     m_time += dt;
     Task* t = m_current;
     if (!t) {

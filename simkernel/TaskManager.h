@@ -25,8 +25,12 @@ public:
 
     bool LoadScenarioFile(const std::string& path);
     bool LoadScenarioFromString(const std::string& data, const std::string& fileName = std::string());
-    // False (and a log code) when a task names a target the scene lacks.
+    // False (and a log code) when a task names a target the scene lacks, or a
+    // gesture result a gesture the scene lacks.
     bool CheckAgainstScene(const SceneModel* scene) const;
+    // Points every gesture result at the scene's gesture of its name and at the
+    // body's motion manager (unbound when either is missing).
+    void BindGestures(const SceneModel* scene, HumanModel* human);
     bool SaveScenarioToXml(const std::string& path) const;
     std::string ToXmlString() const;
 
@@ -78,6 +82,11 @@ private:
     Task* addTask(const std::string& id, Task::Type type, Task* parent);
     void startTask(Task* t, HumanModel* human, double now);
     void finishTask(Task* t, int state, const std::string& why);
+    void endRunWith(int state);
+    // A gesture result of a rule: the gesture starts; the run waits for it.
+    void startGestureResult(TaskResult* result);
+    // Steps a gesture being performed; true while one is (the tasks wait).
+    bool stepGesture(HumanModel* human, double dt);
     Task* nextLeaf(Task* after);
     void stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, double dt);
     // A "Gait" task: the human model's gait module walks it (GaitTaskRunner).
@@ -111,4 +120,6 @@ private:
     const SceneModel* m_collisionScene = nullptr;
     int m_collisionObjects = -1;
     int m_lastCarrier = -1;      // object carrying the last reached target
+    bool m_gestureStarted = false;  // a rule started a gesture in this run
+    int m_deferredEnd = -1;         // end state waiting for that gesture, -1 none
 };

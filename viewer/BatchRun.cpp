@@ -1,9 +1,11 @@
 #include "BatchRun.h"
 
+#include "GestureDeviationFiles.h"
 #include "SessionReportFiles.h"
 
 #include "CSimKernelLibrary.h"
 #include "HumanModel.h"
+#include "MotionManager.h"
 #include "SimKernelObject.h"
 #include "Simulation.h"
 #include "SimulationReport.h"
@@ -11,11 +13,13 @@
 #include "TaskManager.h"
 #include "Viewer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -138,6 +142,25 @@ int BatchRun::Load(Simulation* sim, const BatchRunOptions& o, std::string& error
     return 1;
 }
 
+namespace {
+// The two deviation files of the last recording of every gesture performed,
+// beside the session report.
+void writeGestureFiles(HumanModel* human, const QString& folder, std::vector<std::string>& out)
+{
+    MotionManager* motion = human ? human->GetMotionManager() : nullptr;
+    if (!motion) return;
+    std::set<std::string> done;
+    for (int i = motion->GetNumTrackers() - 1; i >= 0; --i) {
+        const VirtualGestureTracker* t = motion->GetTracker(i);
+        if (!t->IsComplete() || !done.insert(t->GetGestureName()).second) continue;
+        std::vector<QString> written;
+        if (!QDir().mkpath(folder)) continue;
+        GestureDeviationFiles::WriteAll(*t, folder, &written);
+        for (const QString& path : written) out.push_back(path.toStdString());
+    }
+}
+}  // namespace
+
 void BatchRun::ApplySettings(const BatchRunOptions& o)
 {
     SimKernelObject::SetSimulationLevel(o.level);
@@ -189,6 +212,7 @@ BatchRunResult BatchRun::Run(Simulation* sim, const BatchRunOptions& o, double m
     result.outcomes = TaskOutcome::FromTasks(*tasks);
     if (report) SessionReportFiles::RecordTaskOutcomes(*report, tasks);
     if (report) result.reportPath = SessionReportFiles::Save(*report, toStd(o.reportDir));
+    writeGestureFiles(sim->GetHumanModel(), o.reportDir, result.gestureFiles);
     return result;
 }
 
@@ -247,6 +271,7 @@ int BatchRunCommand(const QStringList& args)
     } else {
         std::printf("Session report: %s\n", r.reportPath.c_str());
     }
+    for (const std::string& path : r.gestureFiles) std::printf("Gesture deviation: %s\n", path.c_str());
     std::fflush(stdout);
     return status;
 }

@@ -28,6 +28,7 @@ struct BatchRunResult {
     std::vector<std::string> taskLines;  // one per task end, in order, with the task's feedback
     std::vector<TaskOutcome> outcomes;   // every action task at the end of the run
     std::string reportPath;      // empty when no report was written
+    std::vector<std::string> gestureFiles;  // deviation files of the gestures performed
     double time = 0.0;           // simulated seconds
 };
 

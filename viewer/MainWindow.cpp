@@ -254,13 +254,11 @@ void MainWindow::RefreshFromSimulation()
     if (sim->GetHumanModel()) m_actShowHuman->setChecked(true);
     SceneModel* scene = sim->GetSceneModel();
     if (scene) m_actShowScene->setChecked(true);
-    if (!scene) {
-        m_gesturePanel->SetGestureCamera(nullptr);
-        m_gesturePanel->Refresh();
-        m_gesturePanel->SetContentsEnabled(false);
-    } else if (scene->GetNumGestureCameras() > 0) {
-        m_gesturePanel->SetGestureCamera(scene->GetGestureCamera(0));
-        m_gesturePanel->SetContentsEnabled(true);
+    // The panel edits the first gesture camera; a scene without one (or a new
+    // scene) leaves it cleared, never on a camera of a scene that is gone.
+    GestureRecognition::VirtualCamera* camera = scene && scene->GetNumGestureCameras() > 0 ? scene->GetGestureCamera(0) : nullptr;
+    m_gesturePanel->Attach(camera);
+    if (camera) {
         m_actGesturePanel->setChecked(true);
         m_actShowGestureCameras->setChecked(true);
     }

@@ -598,6 +598,7 @@ void Viewer::HandleEndOfRun(int state)
     if (gestures && gestures->HasGestureCamera()) {
         // A gesture test reports through the gesture panel instead.
         ForgetSessionReport();
+        gestures->slot_onShowGestureReport();
         return;
     }
     if (m_sessionReport &&

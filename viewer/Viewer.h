@@ -79,6 +79,8 @@ public:
     // Set by the gesture panel, cleared by its watcher thread.
     bool IsGestureTest() const { return m_gestureTest.load(); }
     void SetGestureTest(bool on) { m_gestureTest.store(on); }
+    // The flag itself, for the watcher thread that clears it.
+    std::atomic<bool>* GetGestureTestFlag() { return &m_gestureTest; }
 
     // The current session report (null when none).
     SimulationReport* GetSessionReport() const { return m_sessionReport.get(); }

@@ -49,7 +49,8 @@ static void printHelp()
     std::printf(
         "  run:  runs the scenario to its end; prints one line per task end with its feedback, the tasks\n"
         "        that succeeded and failed per sense (motor, vision, hearing), the final feedback and the\n"
-        "        session report's path; exit 0 succeeded, 3 failed, 2 bad arguments or unreadable files\n"
+        "        session report's path; each gesture performed leaves its two deviation files (.csv)\n"
+        "        beside the report; exit 0 succeeded, 3 failed, 2 bad arguments or unreadable files\n"
         "  plan: plans the configuration's wheelchair to the goal and prints the outcome; exit 0 found,\n"
         "        3 not found, 2 bad arguments or files\n");
 }

@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -248,6 +249,27 @@ TEST(BatchCounts, EverySenseThatHasTasksIsCounted)
     o[3].sense = "vision";
     o[3].state = Task::eNotStarted;
     EXPECT_EQ(BatchRunCountLine(o), "Tasks: 1 succeeded, 2 failed, 1 not run (motor 1 of 2, vision 0 of 1, hearing 0 of 1 succeeded).");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchFixture, GestureRunWritesTwoDeviationFilesPerGesture)
+{
+    EXPECT_EQ(RunBatchCommand({"run", "--config", "Data/OrvSim-3D Configurations/KitchenGesturesLimitedShoulder.OS3Dconfig",
+                               "--report-dir", tmp.filePath("out")}),
+              0);
+    QStringList csv = QDir(tmp.filePath("out")).entryList({"*.csv"}, QDir::Files, QDir::Name);
+    const QStringList want = {"LimitedShoulderUser_Circle_NearestPointDistance.csv",
+                              "LimitedShoulderUser_Circle_SameTimeDistance.csv",
+                              "LimitedShoulderUser_Swipe_NearestPointDistance.csv",
+                              "LimitedShoulderUser_Swipe_SameTimeDistance.csv"};
+    EXPECT_EQ(csv, want);
+    // The swipe takes 1.2 s: a line at its start and one per 1/60 s step.
+    QFile f(QDir(tmp.filePath("out")).filePath(want[3]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).count('\n'), 73);
 }
 
 }  // namespace

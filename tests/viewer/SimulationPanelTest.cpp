@@ -264,15 +264,15 @@ TEST_F(PanelFixture, EmptyFeedbackNamesTheCurrentTask)
 
 TEST_F(PanelFixture, GestureCameraSkipsTheReportQuestion)
 {
-    ASSERT_TRUE(viewer->OpenConfiguration(kNormal));
-    // The panel only asks whether a camera is there.
-    int camera = 0;
-    window->GetGesturePanel()->SetGestureCamera(reinterpret_cast<GestureRecognition::VirtualCamera*>(&camera));
+    // The scene's gesture camera: the gesture report opens instead of the question.
+    ASSERT_TRUE(viewer->OpenConfiguration("Data/OrvSim-3D Configurations/KitchenGesturesNormalUser.OS3Dconfig"));
+    window->GetGesturePanel()->SetReportFolder(tmp.path());
+    ASSERT_TRUE(window->GetGesturePanel()->HasGestureCamera());
     panel->GetRunButton()->click();
     runToEnd();
-    window->GetGesturePanel()->SetGestureCamera(nullptr);
-    ASSERT_EQ(dialogs.log.size(), 1) << dump().toStdString();
+    ASSERT_EQ(dialogs.log.size(), 2) << dump().toStdString();
     EXPECT_TRUE(dialogs.log[0].startsWith("information|Task Successful|"));
+    EXPECT_EQ(dialogs.log[1], "exec|VirtualGestureReportWindow");
     EXPECT_EQ(viewer->GetSessionReport(), nullptr);
     EXPECT_EQ(savedReports(), 1);
 }
