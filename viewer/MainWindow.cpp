@@ -414,12 +414,14 @@ void MainWindow::slot_onToggleGesturePanel(bool on) { toggleDock(m_gesturePanel,
 
 void MainWindow::slot_onShowDesignReporter()
 {
+    m_designReporterWindow->SetDialogs(GetDialogs());
     m_designReporterWindow->show();
     m_designReporterWindow->raise();
 }
 
 void MainWindow::slot_onCreateSimulationCascade()
 {
+    m_cascadeWindow->SetDialogs(GetDialogs());
     m_cascadeWindow->show();
     m_cascadeWindow->raise();
 }
