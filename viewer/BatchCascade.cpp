@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <vector>
 
 const char* const kBatchCascadeUsage =
     "--batch cascade --scene S --scenario T (--users FILE... | --users-dir DIR) [--level 0|1|2] "

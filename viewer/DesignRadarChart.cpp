@@ -10,8 +10,10 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QObject>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <vector>

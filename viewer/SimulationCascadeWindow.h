@@ -2,6 +2,7 @@
 
 // Window that runs several virtual user models one after another through one
 // scene and scenario, and shows each user's state while the core works.
+#include <QColor>
 #include <QDialog>
 #include <QStringList>
 

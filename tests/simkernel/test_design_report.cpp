@@ -253,7 +253,8 @@ TEST(DesignReport, CascadeWritesTheReport)
     // frame, well below the sum of their time limits (5 + 3 x 8 = 29 s).
     EXPECT_GT(s.users[0].duration, 0.1);
     EXPECT_LT(s.users[0].duration, 29.0);
-    EXPECT_DOUBLE_EQ(s.users[0].duration, c.GetDurations()[0]);
+    // Durations are written with ten significant digits.
+    EXPECT_NEAR(s.users[0].duration, c.GetDurations()[0], 1e-8);
 
     EXPECT_EQ(s.users[1].name, "Garbage");
     EXPECT_FALSE(s.users[1].succeeded);
