@@ -124,8 +124,12 @@ void SimulationCascade::writeDesignReport()
 {
     const SceneModel* scene = m_sim->GetSceneModel();
     const TaskManager* tm = m_sim->GetTaskManager();
+    // Variants of a design keep the scene's name (its scenarios name the
+    // scene they fit), so the file tells them apart.
+    const std::string file = baseName(m_scene);
     std::string design = scene ? scene->GetSceneName() : std::string();
-    if (design.empty()) design = baseName(m_scene);
+    if (design.empty()) design = file;
+    else if (design != file) design += " (" + file + ")";
 
     DesignReport::ScenarioRuns runs;
     runs.file = m_scenario;

@@ -268,6 +268,22 @@ TEST(DesignReport, CascadeWritesTheReport)
     EXPECT_GT(s.users[2].duration, 0.0);
 }
 
+// A variant keeps the scene's name (the scenario asks for "Kitchen"); its file
+// name tells the design apart, in the report and in the default file name.
+TEST(DesignReport, VariantOfASceneIsNamedByItsFile)
+{
+    QTemporaryDir tmp;
+    Simulation sim;
+    SimulationCascade c(&sim);
+    c.SetSceneModel(simtest::data("SceneModels/KitchenLowerShelves.xml"));
+    c.SetScenarioModel(simtest::reachScenario());
+    c.AddVirtualUserModel(simtest::data("UserModels/missing.usi"));
+    c.SetDesignReportFolder(tmp.path().toStdString());
+    ASSERT_TRUE(c.Run());
+    EXPECT_EQ(c.GetDesignReport().GetName(), "Kitchen (KitchenLowerShelves)");
+    EXPECT_EQ(c.GetWrittenReportFile(), tmp.filePath("Kitchen (KitchenLowerShelves).xml").toStdString());
+}
+
 TEST(DesignReport, CascadeKeepsOtherScenariosOfTheSameDesign)
 {
     QTemporaryDir tmp;
