@@ -93,15 +93,17 @@ void DesignRadarChart::Draw(QGraphicsScene& scene, const DesignReporter& reporte
     QFont small;
     small.setPointSizeF(8.5);
     if (count > 0) {
+        // Left of the first spoke, each sitting on its ring.
         const double lo = reporter.GetMinDuration(scenario), hi = reporter.GetMaxDuration(scenario);
-        const QPointF inner(4.0, -R * kInnerRing), outer(4.0, -R * (kInnerRing + kRingSpan));
-        QGraphicsSimpleTextItem* a = scene.addSimpleText(QString::number(lo, 'g', 4) + " s", small);
-        a->setBrush(grey);
-        a->setPos(inner);
-        QGraphicsSimpleTextItem* b =
-            scene.addSimpleText(QString::number(hi, 'g', 4) + QObject::tr(" s / failed"), small);
-        b->setBrush(grey);
-        b->setPos(outer);
+        const QString texts[2] = {QString::number(lo, 'g', 4) + QObject::tr(" s"),
+                                  QString::number(hi, 'g', 4) + QObject::tr(" s / failed")};
+        const double radii[2] = {R * kInnerRing, R * (kInnerRing + kRingSpan)};
+        for (int k = 0; k < 2; ++k) {
+            QGraphicsSimpleTextItem* t = scene.addSimpleText(texts[k], small);
+            t->setBrush(grey);
+            const QRectF b = t->boundingRect();
+            t->setPos(-b.width() - 4.0, -radii[k] - b.height());
+        }
     }
 
     for (int r = 0; r < reporter.GetNumReports(); ++r) {

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QGridLayout>
@@ -64,6 +65,8 @@ DesignReporterWindow::DesignReporterWindow(QWidget* parent) : QDialog(parent), m
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setMinimumHeight(360);
     m_view->setBackgroundBrush(Qt::white);
+    // The view changes size when the report grid does, not only with the window.
+    m_view->viewport()->installEventFilter(this);
     layout->addWidget(m_view, 1);
 
     connect(m_openAction, &QAction::triggered, this, &DesignReporterWindow::slot_onOpenDesignReport);
@@ -205,6 +208,12 @@ void DesignReporterWindow::redrawChart()
 void DesignReporterWindow::fitChart()
 {
     if (!m_chart->items().isEmpty()) m_view->fitInView(m_chart->sceneRect(), Qt::KeepAspectRatio);
+}
+
+bool DesignReporterWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) fitChart();
+    return QDialog::eventFilter(watched, event);
 }
 
 void DesignReporterWindow::resizeEvent(QResizeEvent* event)

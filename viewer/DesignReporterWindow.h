@@ -46,6 +46,7 @@ public slots:
     void slot_onChangeScenarioIdx(int index);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kScenePrompt = "<PRESS BUTTON TO SET SCENE MODEL>";
@@ -115,7 +117,12 @@ SimulationCascadeWindow::SimulationCascadeWindow(QWidget* parent) : QDialog(pare
     connect(m_runButton, &QPushButton::clicked, this, &SimulationCascadeWindow::onRun);
     connect(m_closeButton, &QPushButton::clicked, this, &SimulationCascadeWindow::onCancel);
 
-    resize(760, 560);
+    // The two path lines end at the same place.
+    const int buttonWidth = std::max(setScene->sizeHint().width(), setScenario->sizeHint().width());
+    setScene->setMinimumWidth(buttonWidth);
+    setScenario->setMinimumWidth(buttonWidth);
+    fitTable();
+    resize(820, 640);
 }
 
 ViewerDialogs* SimulationCascadeWindow::dialogs() const
@@ -172,8 +179,8 @@ void SimulationCascadeWindow::addRow(const QString& path)
     const int row = m_table->rowCount();
     m_table->insertRow(row);
     m_table->setItem(row, eColName, new QTableWidgetItem(QFileInfo(path).completeBaseName()));
-    QTableWidgetItem* status = new QTableWidgetItem(StateText(SimulationCascade::eWaiting));
-    status->setBackground(StateColour(SimulationCascade::eWaiting));
+    QTableWidgetItem* status = new QTableWidgetItem;
+    setStatus(status, SimulationCascade::eWaiting);
     m_table->setItem(row, eColStatus, status);
     m_table->setItem(row, eColPath, new QTableWidgetItem(path));
 }
@@ -255,37 +262,47 @@ void SimulationCascadeWindow::CascadeCallback(void* window, int event, double pr
 
 void SimulationCascadeWindow::onCascadeEvent(int event, double progress, const std::vector<int>& states)
 {
-    if (event == SimulationCascade::eEventScenarioProblem) {
-        dialogs()->warning(this, tr("Problem in Loading the Scenario Model"),
-                           tr("A problem has been presented while loading the scenario model. Check if the selected "
-                              "scenario model matches the scene model."));
-        setInputsEnabled(true);
-    } else if (event == SimulationCascade::eEventProgress) {
-        m_progress->setValue(static_cast<int>(progress * 100.0));
-    } else if (event == SimulationCascade::eEventFinished) {
-        m_progress->setValue(100);
-        dialogs()->information(this, tr("Simulation Cascade Finished"), tr("Simulation cascade finished!"));
-        setInputsEnabled(true);
-    }
+    // The table first, so that a box the event opens shows the final states.
     if (static_cast<int>(states.size()) != m_table->rowCount()) {
         SimKernelObject::SimLogError("0585", "user states do not match the table");
     } else {
         for (int row = 0; row < m_table->rowCount(); ++row) {
             QTableWidgetItem* item = m_table->item(row, eColStatus);
             if (!item) continue;
-            item->setText(StateText(states[static_cast<size_t>(row)]));
-            item->setBackground(StateColour(states[static_cast<size_t>(row)]));
+            setStatus(item, states[static_cast<size_t>(row)]);
         }
     }
     fitTable();
+    if (event == SimulationCascade::eEventProgress) m_progress->setValue(static_cast<int>(progress * 100.0));
+    if (event == SimulationCascade::eEventFinished) m_progress->setValue(100);
     // The event loop does not run while the cascade works: paint now.
     m_table->viewport()->repaint();
     m_progress->repaint();
+
+    if (event == SimulationCascade::eEventScenarioProblem) {
+        dialogs()->warning(this, tr("Problem in Loading the Scenario Model"),
+                           tr("A problem has been presented while loading the scenario model. Check if the selected "
+                              "scenario model matches the scene model."));
+        setInputsEnabled(true);
+    } else if (event == SimulationCascade::eEventFinished) {
+        dialogs()->information(this, tr("Simulation Cascade Finished"), tr("Simulation cascade finished!"));
+        setInputsEnabled(true);
+    }
+}
+
+void SimulationCascadeWindow::setStatus(QTableWidgetItem* item, int state)
+{
+    item->setText(StateText(state));
+    item->setBackground(StateColour(state));
+    // Dark text stays readable on the colours while the table is disabled.
+    item->setForeground(QColor(0, 0, 0));
 }
 
 void SimulationCascadeWindow::fitTable()
 {
     m_table->resizeColumnsToContents();
     m_table->resizeRowsToContents();
+    // Sizing every column to its contents undoes the stretch of the last one.
+    m_table->horizontalHeader()->setStretchLastSection(false);
     m_table->horizontalHeader()->setStretchLastSection(true);
 }

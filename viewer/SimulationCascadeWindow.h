@@ -15,6 +15,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 class Simulation;
 class ViewerDialogs;
 
@@ -62,6 +63,7 @@ private:
     void setInputsEnabled(bool on);
     void addRow(const QString& path);
     void fitTable();
+    static void setStatus(QTableWidgetItem* item, int state);
 
     Simulation* m_simulation = nullptr;
     ViewerDialogs* m_dialogs = nullptr;
