@@ -50,12 +50,8 @@ std::string BatchCascadeCsvField(const std::string& s)
 
 namespace {
 
-std::string seconds(double s)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", s);
-    return text;
-}
+// Whatever the process locale, a '.' decimal point.
+std::string fixed(double s, int decimals) { return QString::number(s, 'f', decimals).toStdString(); }
 
 // What the core's callback needs to print a user's line as it ends.
 struct Printer {
@@ -159,7 +155,7 @@ bool BatchCascadeOptions::ResolveUsers(QStringList& out, std::string& error) con
 std::string BatchCascadeUserLine(const SimulationCascade& cascade, size_t user)
 {
     const std::string name = toStd(QFileInfo(QString::fromStdString(cascade.GetUserModels()[user])).completeBaseName());
-    const std::string time = seconds(cascade.GetDurations()[user]);
+    const std::string time = fixed(cascade.GetDurations()[user], 2);
     if (cascade.GetStates()[user] == SimulationCascade::eSucceeded) return name + ": Succeeded in " + time + " s";
     std::string line = name + ": Failed after " + time + " s";
     if (!cascade.GetFailedTasks()[user].empty()) line += " at task '" + cascade.GetFailedTasks()[user] + "'";
@@ -172,8 +168,7 @@ std::string BatchCascadeCsv(const SimulationCascade& cascade)
 {
     std::string out = "file,outcome,duration,failing task,feedback\n";
     for (size_t i = 0; i < cascade.GetUserModels().size(); ++i) {
-        char duration[32];
-        std::snprintf(duration, sizeof duration, "%.3f", cascade.GetDurations()[i]);
+        const std::string duration = fixed(cascade.GetDurations()[i], 3);
         out += BatchCascadeCsvField(cascade.GetUserModels()[i]) + "," +
                (cascade.GetStates()[i] == SimulationCascade::eSucceeded ? "succeeded" : "failed") + "," + duration +
                "," + BatchCascadeCsvField(cascade.GetFailedTasks()[i]) + "," + BatchCascadeCsvField(oneLine(cascade.GetFeedback()[i])) + "\n";

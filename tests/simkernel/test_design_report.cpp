@@ -151,8 +151,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HugeDuration", doc("<User name=\"A\" outcome=\"failed\" duration=\"1e999\"/>")},
         BadCase{"CommaDuration", doc("<User name=\"A\" outcome=\"failed\" duration=\"2,5\"/>")},
         BadCase{"TooDeep", nested(100)},
+        BadCase{"TwoRoots", doc(kOk) + doc(kOk)},
+        BadCase{"MismatchedTags", "<DesignReport design=\"K\"><Scenario name=\"S\"></User></DesignReport>"},
+        BadCase{"DuplicateAttribute", "<DesignReport design=\"K\" design=\"L\"/>"},
+        BadCase{"EmptyDuration", doc("<User name=\"A\" outcome=\"failed\" duration=\"\"/>")},
+        BadCase{"WordDuration", doc("<User name=\"A\" outcome=\"failed\" duration=\"abc\"/>")},
+        BadCase{"TrailingJunkDuration", doc("<User name=\"A\" outcome=\"failed\" duration=\"1.5xyz\"/>")},
+        BadCase{"EmptyOutcome", doc("<User name=\"A\" outcome=\"\" duration=\"1\"/>")},
         BadCase{"TooBig", std::string(XmlTree::kMaxBytes + 1, ' ')}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// Cut anywhere short of its end, a valid report is refused.
+TEST(DesignReport, TruncatedAtEveryTenthRefused)
+{
+    DesignReport r("Kitchen");
+    DesignReport::ScenarioRuns s = scenario("Reach", "Reach up", {run("A", true, 2.0), run("B", false, 3.0, "T", "x")});
+    r.SetScenario(s);
+    const std::string full = r.ToXmlString();
+    for (int tenth = 0; tenth < 10; ++tenth) {
+        DesignReport back;
+        EXPECT_FALSE(back.LoadFromXmlString(full.substr(0, full.size() * tenth / 10))) << tenth;
+        EXPECT_EQ(back.GetNumScenarios(), 0) << tenth;
+    }
+    DesignReport back;
+    EXPECT_TRUE(back.LoadFromXmlString(full));
+}
 
 TEST(DesignReport, UnreadableFiles)
 {

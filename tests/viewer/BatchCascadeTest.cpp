@@ -126,9 +126,11 @@ TEST_F(CascadeBatch, BadFilesExitTwo)
     EXPECT_FALSE(QFile::exists(out("r.xml")));
 }
 
-// A broken user model is one failed user, not a failed command.
+// A broken user model is one failed user, not a failed command. Numbers keep
+// their '.' under a decimal-comma locale (where the machine has one).
 TEST_F(CascadeBatch, RunsAndWritesReportAndCsv)
 {
+    const testsupport::CommaLocale comma;
     const QString broken = out("Broken.usi");
     testsupport::writeFile(broken.toStdString(), "garbage");
     const int status = RunBatchCommand({"cascade", "--scene", kScene, "--scenario", kScenario, "--users", kNormal,
