@@ -32,6 +32,23 @@ std::string failedTask(const TaskManager& tm)
     return tm.GetCurrentTask() ? tm.GetCurrentTask()->GetId() : std::string();
 }
 
+// The cascade's level and collision avoidance hold for its run only; the
+// viewer's own settings come back afterwards.
+struct ProcessSettings {
+    ProcessSettings()
+        : level(SimKernelObject::GetSimulationLevel()),
+          avoidance(SimKernelObject::m_params[SimKernelObject::eParamCollisionAvoidance])
+    {
+    }
+    ~ProcessSettings()
+    {
+        SimKernelObject::SetSimulationLevel(level);
+        SimKernelObject::m_params[SimKernelObject::eParamCollisionAvoidance] = avoidance;
+    }
+    int level;
+    double avoidance;
+};
+
 }  // namespace
 
 SimulationCascade::SimulationCascade(Simulation* sim) : m_sim(sim) {}
@@ -74,6 +91,7 @@ bool SimulationCascade::Run()
     }
     m_report = DesignReport();
     m_writtenReport.clear();
+    const ProcessSettings restore;
     if (!m_sim) {
         SimKernelObject::SimLogError("0190", "cascade without a simulation");
         notify(eEventScenarioProblem, 0.0);

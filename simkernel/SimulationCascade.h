@@ -47,7 +47,9 @@ public:
                                                const std::string& folder = "Data/DesignReports");
 
     // Returns when every user has run (or the scenario could not be loaded:
-    // false). The simulation keeps the last user loaded.
+    // false). The simulation keeps the last user loaded. The level and
+    // collision avoidance set here hold while Run works; the process-wide
+    // settings from before come back when it returns.
     bool Run();
     const std::vector<int>& GetStates() const { return m_states; }
     const std::vector<std::string>& GetFeedback() const { return m_feedback; }

@@ -46,6 +46,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     m_cascadeWindow = new SimulationCascadeWindow(nullptr);
     m_cascadeWindow->hide();
+    connect(m_cascadeWindow, &SimulationCascadeWindow::cascadeFinished, this, &MainWindow::RefreshFromSimulation);
     m_designReporterWindow = new DesignReporterWindow(nullptr);
     m_designReporterWindow->hide();
 }

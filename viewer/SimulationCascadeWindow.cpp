@@ -250,9 +250,10 @@ void SimulationCascadeWindow::onRun()
     cascade.SetSimulationLevel(m_levelCombo->currentIndex());
     cascade.SetCollisionAvoidance(m_collisionCheck->isChecked());
     cascade.SetDesignReportFolder(toStd(m_reportFolder));
-    cascade.Run();
+    const bool ran = cascade.Run();
     // Whatever the core reported, the window takes input again.
     setInputsEnabled(true);
+    if (ran) emit cascadeFinished();
 }
 
 void SimulationCascadeWindow::CascadeCallback(void* window, int event, double progress, const std::vector<int>& states)

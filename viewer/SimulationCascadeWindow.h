@@ -48,6 +48,10 @@ public:
     static QString StateText(int state);
     static QColor StateColour(int state);
 
+signals:
+    // A cascade ran (the simulation now holds its scene, scenario and last user).
+    void cascadeFinished();
+
 public slots:
     void onSetSceneModel();
     void onSetScenarioModel();

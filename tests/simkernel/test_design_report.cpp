@@ -364,3 +364,49 @@ TEST(DesignReport, CascadeThatCannotWriteSaysSo)
 }
 
 }  // namespace
+
+namespace {
+
+struct Seen {
+    std::vector<int> levels;
+    std::vector<double> avoidance;
+};
+
+void seeSettings(void* w, int, double, const std::vector<int>&)
+{
+    Seen* seen = static_cast<Seen*>(w);
+    seen->levels.push_back(SimKernelObject::GetSimulationLevel());
+    seen->avoidance.push_back(SimKernelObject::m_params[SimKernelObject::eParamCollisionAvoidance]);
+}
+
+// The cascade runs at its own level and collision avoidance and gives the
+// process its own back, also when the scene does not load.
+TEST(Cascade, SettingsHoldForTheRunOnly)
+{
+    for (const bool sceneLoads : {true, false}) {
+        SimKernelObject::SetSimulationLevel(2);
+        SimKernelObject::m_params[SimKernelObject::eParamCollisionAvoidance] = 0.0;
+        QTemporaryDir tmp;
+        Simulation sim;
+        SimulationCascade c(&sim);
+        Seen seen;
+        c.SetGuiCallback(&seen, &seeSettings);
+        c.SetSceneModel(sceneLoads ? simtest::kitchen() : simtest::data("SceneModels/none.xml"));
+        c.SetScenarioModel(simtest::reachScenario());
+        c.AddVirtualUserModel(simtest::data("UserModels/missing.usi"));
+        c.SetDesignReportFolder(tmp.path().toStdString());
+        c.SetSimulationLevel(0);
+        c.SetCollisionAvoidance(true);
+        EXPECT_EQ(c.Run(), sceneLoads);
+        ASSERT_FALSE(seen.levels.empty());
+        for (size_t i = 0; i < seen.levels.size(); ++i) {
+            EXPECT_EQ(seen.levels[i], 0) << i;
+            EXPECT_DOUBLE_EQ(seen.avoidance[i], 1.0) << i;
+        }
+        EXPECT_EQ(SimKernelObject::GetSimulationLevel(), 2);
+        EXPECT_DOUBLE_EQ(SimKernelObject::m_params[SimKernelObject::eParamCollisionAvoidance], 0.0);
+    }
+    SimKernelObject::SetSimulationLevel(1);
+}
+
+}  // namespace

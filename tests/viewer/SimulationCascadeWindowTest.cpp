@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -170,7 +171,27 @@ TEST_F(CascadeWindowFixture, BrokenUserModelCountsAsFailed)
     add(kNormal);
     add(broken);
     window.GetLevelCombo()->setCurrentIndex(0);
+    window.GetCollisionCheck()->setChecked(true);
+    // The closing box comes while the cascade still runs, at its settings.
+    struct SettingsAtEnd : RecordingDialogs {
+        int level = -1;
+        double avoidance = -1.0;
+        void information(QWidget* w, const QString& title, const QString& text) override
+        {
+            level = SimKernelObject::GetSimulationLevel();
+            avoidance = SimKernelObject::m_params[SimKernelObject::eParamCollisionAvoidance];
+            RecordingDialogs::information(w, title, text);
+        }
+    } boxes;
+    window.SetDialogs(&boxes);
+    QSignalSpy finished(&window, &SimulationCascadeWindow::cascadeFinished);
     window.onRun();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(boxes.level, 0);
+    EXPECT_DOUBLE_EQ(boxes.avoidance, 1.0);
+    // Afterwards the viewer's own settings are back.
+    EXPECT_EQ(SimKernelObject::GetSimulationLevel(), 1);
+    EXPECT_DOUBLE_EQ(SimKernelObject::m_params[SimKernelObject::eParamCollisionAvoidance], 0.0);
 
     EXPECT_EQ(cell(0, 1), "Succeeded");
     EXPECT_EQ(background(0), QColor(0, 255, 0));
@@ -178,10 +199,8 @@ TEST_F(CascadeWindowFixture, BrokenUserModelCountsAsFailed)
     EXPECT_EQ(cell(1, 1), "Failed");
     EXPECT_EQ(background(1), QColor(255, 0, 0));
     EXPECT_EQ(window.GetProgressBar()->value(), 100);
-    EXPECT_EQ(dialogs.log.back(), "information|Simulation Cascade Finished|Simulation cascade finished!");
+    EXPECT_EQ(boxes.log.back(), "information|Simulation Cascade Finished|Simulation cascade finished!");
     EXPECT_TRUE(window.InputsEnabled());
-    // The chosen level went to the core.
-    EXPECT_EQ(SimKernelObject::GetSimulationLevel(), 0);
 
     DesignReport report;
     ASSERT_TRUE(report.LoadFromXmlFile(tmp.filePath("reports/Kitchen.xml").toStdString()));
@@ -198,12 +217,14 @@ TEST_F(CascadeWindowFixture, ScenarioThatDoesNotLoadIsReported)
     dialogs.nextFile = tmp.filePath("missing.xml");
     window.onSetScenarioModel();
     add(kNormal);
+    QSignalSpy finished(&window, &SimulationCascadeWindow::cascadeFinished);
     window.onRun();
     EXPECT_EQ(dialogs.log.back(),
               "warning|Problem in Loading the Scenario Model|A problem has been presented while loading the scenario "
               "model. Check if the selected scenario model matches the scene model.");
     EXPECT_EQ(cell(0, 1), "Waiting");
     EXPECT_TRUE(window.InputsEnabled());
+    EXPECT_EQ(finished.count(), 0);
 }
 
 // The core's calls, one by one: progress is the integer part of progress x 100.
