@@ -410,3 +410,28 @@ TEST(Cascade, SettingsHoldForTheRunOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped demo: both kitchen designs for the three motor users over the
+// reach scenario; only the lower shelves let the limited shoulder reach the top.
+TEST(DesignReport, ShippedDemoReportsLoad)
+{
+    DesignReporter reporter;
+    ASSERT_TRUE(reporter.ParseReportFromXml(simtest::data("DesignReports/Kitchen.xml")));
+    ASSERT_TRUE(reporter.ParseReportFromXml(simtest::data("DesignReports/Kitchen (KitchenLowerShelves).xml")));
+    const std::string reach = "Reach the kitchen shelves";
+    EXPECT_EQ(reporter.GetScenarioList(), (std::vector<std::string>{reach}));
+    EXPECT_EQ(reporter.GetVUMList(reach),
+              (std::vector<std::string>{"LimitedShoulderUser", "NormalUser", "WeakArmsUser"}));
+    EXPECT_EQ(reporter.GetReport(0)->GetName(), "Kitchen");
+    EXPECT_EQ(reporter.GetReport(1)->GetName(), "Kitchen (KitchenLowerShelves)");
+    EXPECT_FALSE(reporter.GetReport(0)->HasSucceeded(reach, "LimitedShoulderUser"));
+    EXPECT_TRUE(reporter.GetReport(1)->HasSucceeded(reach, "LimitedShoulderUser"));
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_TRUE(reporter.GetReport(r)->HasSucceeded(reach, "NormalUser")) << r;
+        EXPECT_TRUE(reporter.GetReport(r)->HasSucceeded(reach, "WeakArmsUser")) << r;
+    }
+}
+
+}  // namespace
