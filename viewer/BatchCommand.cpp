@@ -1,5 +1,6 @@
 #include "BatchCommand.h"
 
+#include "BatchCascade.h"
 #include "BatchPlan.h"
 #include "BatchRun.h"
 
@@ -13,6 +14,7 @@ static const BatchCommand kCommands[] = {
      "[--collision-avoidance] [--report-dir DIR]",
      &BatchRunCommand},
     {"plan", kBatchPlanUsage, &RunBatchPlan},
+    {"cascade", kBatchCascadeUsage, &BatchCascadeCommand},
     {nullptr, nullptr, nullptr},
 };
 

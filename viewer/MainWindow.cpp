@@ -48,6 +48,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     m_cascadeWindow = new SimulationCascadeWindow(nullptr);
     m_cascadeWindow->hide();
+    connect(m_cascadeWindow, &SimulationCascadeWindow::cascadeFinished, this, &MainWindow::RefreshFromSimulation);
     m_designReporterWindow = new DesignReporterWindow(nullptr);
     m_designReporterWindow->hide();
 }
@@ -441,12 +442,14 @@ bool MainWindow::OpenSessionReport(const QString& path)
 
 void MainWindow::slot_onShowDesignReporter()
 {
+    m_designReporterWindow->SetDialogs(GetDialogs());
     m_designReporterWindow->show();
     m_designReporterWindow->raise();
 }
 
 void MainWindow::slot_onCreateSimulationCascade()
 {
+    m_cascadeWindow->SetDialogs(GetDialogs());
     m_cascadeWindow->show();
     m_cascadeWindow->raise();
 }

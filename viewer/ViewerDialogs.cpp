@@ -5,6 +5,16 @@
 #include <QMessageBox>
 #include <QStringList>
 
+QStringList QtViewerDialogs::getOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                              const QString& filter)
+{
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted) return QStringList();
+    return dialog.selectedFiles();
+}
+
 QString QtViewerDialogs::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                          const QString& filter)
 {

@@ -3,6 +3,7 @@
 // Every question box and file dialog of the viewer goes through this interface,
 // so tests answer them and nothing blocks without a display.
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
@@ -15,6 +16,14 @@ public:
                                     const QString& filter) = 0;
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter) = 0;
+    // Several existing files; empty when cancelled. By default one file
+    // through getOpenFileName.
+    virtual QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                         const QString& filter)
+    {
+        const QString file = getOpenFileName(parent, caption, dir, filter);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
     virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
     // A warning whose box can show more on request; by default the details
     // follow the text.
@@ -41,6 +50,8 @@ public:
                             const QString& filter) override;
     QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                             const QString& filter) override;
+    QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void warningWithDetails(QWidget* parent, const QString& title, const QString& text, const QString& details) override;
     void information(QWidget* parent, const QString& title, const QString& text) override;

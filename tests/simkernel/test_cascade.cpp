@@ -4,6 +4,8 @@
 #include "Simulation.h"
 #include "SimulationCascade.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +41,9 @@ TEST(Cascade, RunsEachUserAndReportsStates)
     c.AddVirtualUserModel(simtest::normalUser());
     c.AddVirtualUserModel(simtest::limitedUser());
     c.AddVirtualUserModel(simtest::data("UserModels/missing.usi"));
+    // The design report goes beside the test, not among the shipped ones.
+    QTemporaryDir tmp;
+    c.SetDesignReportFolder(tmp.path().toStdString());
     ASSERT_TRUE(c.Run());
     EXPECT_EQ(c.GetStates(), (std::vector<int>{2, 3, 3}));
     EXPECT_EQ(log.events.back(), SimulationCascade::eEventFinished);
