@@ -161,7 +161,9 @@ TEST_P(MotorDisability, ParameterFileDescribesKnownParametersInTheMotorLayout)
         ASSERT_TRUE(t && i);
         // Besides t and i only the direction key, 0 or 1.
         const std::string* increases = s.find("increases");
-        if (increases) EXPECT_TRUE(*increases == "0" || *increases == "1") << *increases;
+        if (increases) {
+            EXPECT_TRUE(*increases == "0" || *increases == "1") << *increases;
+        }
         EXPECT_EQ(s.keys.size(), increases ? 3u : 2u);
         EXPECT_EQ(checkInformation(*t, *i), "");
         // The platform reader must see the same text (tabs inside kept).

@@ -201,16 +201,20 @@ TEST_P(OvenEyeWindows, ShowWhatTheEyesAllow)
                 whole->GetCentreVeil(1));
     EXPECT_GT(sharpIn, 0.5);   // the label is in the inset
     EXPECT_LE(sharpOut, c.detailKept * sharpIn + 1e-9);
-    if (c.detailKept >= 1.0) EXPECT_DOUBLE_EQ(sharpOut, sharpIn);
-    if (c.fieldLoss)
+    if (c.detailKept >= 1.0) {
+        EXPECT_DOUBLE_EQ(sharpOut, sharpIn);
+    }
+    if (c.fieldLoss) {
         EXPECT_GT(dark, 0.01);
-    else
+    } else {
         EXPECT_LT(dark, 0.001);
+    }
     // The glaucoma user's eyes are a little glare-sensitive too (a veil of 0.001).
-    if (c.glare)
+    if (c.glare) {
         EXPECT_GT(whole->GetCentreVeil(1), 0.003);
-    else
+    } else {
         EXPECT_LT(whole->GetCentreVeil(1), 0.002);
+    }
     EXPECT_EQ(display.last[1].width, EyeRenderTargets::kWidth);
     if (const char* dumpDir = std::getenv("VIEWER_TEST_DUMP")) {
         const std::string base = std::string(dumpDir) + "/" + c.user;
