@@ -421,7 +421,8 @@ TEST(DesignReport, ShippedDemoReportsLoad)
     ASSERT_TRUE(reporter.ParseReportFromXml(simtest::data("DesignReports/Kitchen.xml")));
     ASSERT_TRUE(reporter.ParseReportFromXml(simtest::data("DesignReports/Kitchen (KitchenLowerShelves).xml")));
     const std::string reach = "Reach the kitchen shelves";
-    EXPECT_EQ(reporter.GetScenarioList(), (std::vector<std::string>{reach}));
+    const std::string walk = "Walk to the kitchen door and back";
+    EXPECT_EQ(reporter.GetScenarioList(), (std::vector<std::string>{reach, walk}));
     EXPECT_EQ(reporter.GetVUMList(reach),
               (std::vector<std::string>{"LimitedShoulderUser", "NormalUser", "WeakArmsUser"}));
     EXPECT_EQ(reporter.GetReport(0)->GetName(), "Kitchen");
@@ -431,6 +432,9 @@ TEST(DesignReport, ShippedDemoReportsLoad)
     for (int r = 0; r < 2; ++r) {
         EXPECT_TRUE(reporter.GetReport(r)->HasSucceeded(reach, "NormalUser")) << r;
         EXPECT_TRUE(reporter.GetReport(r)->HasSucceeded(reach, "WeakArmsUser")) << r;
+        // Every demo user walks to the door and back in both kitchens.
+        for (const char* user : {"LimitedShoulderUser", "NormalUser", "WeakArmsUser"})
+            EXPECT_TRUE(reporter.GetReport(r)->HasSucceeded(walk, user)) << r << user;
     }
 }
 
