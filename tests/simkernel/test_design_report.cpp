@@ -102,6 +102,10 @@ TEST(DesignReport, AbsentScenarioOrUser)
 struct BadCase {
     const char* name;
     std::string data;
+    // A file of only blanks this long instead of data: built when the case
+    // runs, since every case of the table is built in every test process.
+    std::size_t blanks = 0;
+    std::string bytes() const { return blanks ? std::string(blanks, ' ') : data; }
 };
 
 class DesignReportBadInput : public ::testing::TestWithParam<BadCase> {};
@@ -111,12 +115,13 @@ TEST_P(DesignReportBadInput, RefusedAndReportUnchanged)
     DesignReport r("Before");
     r.SetScenario(scenario("Reach", "kept", {run("A", true, 1.5)}));
     const std::string before = r.ToXmlString();
-    EXPECT_FALSE(r.LoadFromXmlString(GetParam().data));
+    const std::string data = GetParam().bytes();
+    EXPECT_FALSE(r.LoadFromXmlString(data));
     EXPECT_EQ(SimKernelObject::GetLastErrorCode(), "0191");
     EXPECT_EQ(r.ToXmlString(), before);
 
     DesignReporter reporter;
-    EXPECT_FALSE(reporter.ParseReportFromXmlData(GetParam().data));
+    EXPECT_FALSE(reporter.ParseReportFromXmlData(data));
     EXPECT_EQ(reporter.GetNumReports(), 0);
 }
 
@@ -158,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"WordDuration", doc("<User name=\"A\" outcome=\"failed\" duration=\"abc\"/>")},
         BadCase{"TrailingJunkDuration", doc("<User name=\"A\" outcome=\"failed\" duration=\"1.5xyz\"/>")},
         BadCase{"EmptyOutcome", doc("<User name=\"A\" outcome=\"\" duration=\"1\"/>")},
-        BadCase{"TooBig", std::string(XmlTree::kMaxBytes + 1, ' ')}),
+        BadCase{"TooBig", "", XmlTree::kMaxBytes + 1}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 // Cut anywhere short of its end, a valid report is refused.
