@@ -15,9 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <sstream>
-
-using SimMath::Vec3;
 
 namespace {
 const size_t kMaxTasks = 5000;
