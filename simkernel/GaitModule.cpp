@@ -273,6 +273,24 @@ bool GaitModule::buildGraph()
     return true;
 }
 
+namespace {
+// Straightens a chain of grid points: from each kept point it goes on to the
+// farthest one in plain sight ('visible(a, b)').
+template <class Visible>
+std::vector<int> straighten(const std::vector<int>& chain, Visible visible)
+{
+    std::vector<int> kept{chain.front()};
+    size_t i = 0;
+    while (i + 1 < chain.size()) {
+        size_t j = chain.size() - 1;
+        while (j > i + 1 && !visible(chain[i], chain[j])) --j;
+        kept.push_back(chain[j]);
+        i = j;
+    }
+    return kept;
+}
+}  // namespace
+
 bool GaitModule::ComputePath()
 {
     m_hasPath = false;
@@ -365,15 +383,8 @@ bool GaitModule::ComputePath()
     std::vector<int> chain;
     for (int id = G; id != -1; id = from[static_cast<size_t>(id)]) chain.push_back(id);
     std::reverse(chain.begin(), chain.end());
-    // Straighten: from each kept point go to the farthest one in plain sight.
-    std::vector<int> kept{chain.front()};
-    size_t i = 0;
-    while (i + 1 < chain.size()) {
-        size_t j = chain.size() - 1;
-        while (j > i + 1 && !IsSegmentFree(px(chain[i]), py(chain[i]), px(chain[j]), py(chain[j]))) --j;
-        kept.push_back(chain[j]);
-        i = j;
-    }
+    const std::vector<int> kept =
+        straighten(chain, [&](int a, int b) { return IsSegmentFree(px(a), py(a), px(b), py(b)); });
     for (int id : kept) m_path.push_back(osg::Vec3d(px(id), py(id), start.z()));
     m_hasPath = true;
     rebuildGraphics();

@@ -84,11 +84,9 @@ bool invert3(const double a[3][3], double out[3][3])
 }
 }  // namespace
 
-namespace {
-
 // A direction of motion in the chain's degrees of freedom: one degree of
 // freedom (b < 0), or a combination of a swing's two (the tangent of its cone).
-struct Column {
+struct IKSolver::Column {
     size_t a = 0;
     long b = -1;
     double ca = 1.0;
@@ -97,24 +95,47 @@ struct Column {
     Vec3 j;   // effector motion per unit of the column
 };
 
-}  // namespace
-
-IKSolver::StepResult IKSolver::Step(const HumanSkeleton& skel, const Vec3& rootPos, const Mat3& rootRot,
-                                    std::vector<double>& q, Goal goal, const Vec3& effectorLocal, const Vec3& target,
-                                    double maxStepRad, double damping)
+bool IKSolver::coneNormal(const HumanSkeleton& skel, const std::vector<double>& q, const ChainJoint& c, double& n0,
+                          double& n1) const
 {
-    StepResult res;
-    if (m_tip < 0 || q.size() != static_cast<size_t>(skel.GetNumDofs())) return res;
-    const size_t n = m_dofs.size();
-    // Start from a feasible configuration, whatever the caller handed in.
-    for (const ChainJoint& c : m_chain)
-        JointLimits::Project(skel.GetJoint(c.joint), &q[static_cast<size_t>(m_dofs[c.first])]);
-    const Vec3 e0 = residual(skel, rootPos, rootRot, q, goal, effectorLocal, target);
+    const HumanSkeleton::Joint& joint = skel.GetJoint(c.joint);
+    const double v0 = q[static_cast<size_t>(m_dofs[c.first])], v1 = q[static_cast<size_t>(m_dofs[c.first + 1])];
+    const JointLimits::Anatomical a = JointLimits::Angles(joint, &q[static_cast<size_t>(m_dofs[c.first])]);
+    if (a.elevation < a.elevationLimit - 1e-6) return false;
+    const HumanSkeleton::Dof& d0 = joint.dofs[0];
+    const HumanSkeleton::Dof& d1 = joint.dofs[1];
+    double a0 = v0 >= 0.0 ? std::max(d0.maxRad, d0.minRad) : -std::min(d0.minRad, d0.maxRad);
+    double a1 = v1 >= 0.0 ? std::max(d1.maxRad, d1.minRad) : -std::min(d1.minRad, d1.maxRad);
+    a0 = std::max(a0, 1e-4);
+    a1 = std::max(a1, 1e-4);
+    n0 = v0 / (a0 * a0);
+    n1 = v1 / (a1 * a1);
+    const double len = std::hypot(n0, n1);
+    if (len <= 0.0) return false;
+    n0 /= len;
+    n1 /= len;
+    return true;
+}
 
-    // Numerical Jacobian of the effector with respect to each chain dof.
+IKSolver::Column IKSolver::coneTangent(size_t k, double n0, double n1, double weight, const std::vector<Vec3>& J)
+{
+    Column t;
+    t.a = k;
+    t.b = static_cast<long>(k + 1);
+    t.ca = -n1;
+    t.cb = n0;
+    t.weight = weight;
+    t.j = J[k] * t.ca + J[k + 1] * t.cb;
+    return t;
+}
+
+std::vector<Vec3> IKSolver::jacobian(const HumanSkeleton& skel, const Vec3& rootPos, const Mat3& rootRot,
+                                     std::vector<double>& q, Goal goal, const Vec3& effectorLocal, const Vec3& target,
+                                     const Vec3& e0)
+{
     const double h = 1e-4;
-    std::vector<Vec3> J(n);
-    for (size_t k = 0; k < n; ++k) {
+    std::vector<Vec3> J(m_dofs.size());
+    for (size_t k = 0; k < m_dofs.size(); ++k) {
         const size_t d = static_cast<size_t>(m_dofs[k]);
         const double keep = q[d];
         q[d] = keep + h;
@@ -122,113 +143,24 @@ IKSolver::StepResult IKSolver::Step(const HumanSkeleton& skel, const Vec3& rootP
         q[d] = keep;
         J[k] = (e0 - ek) * (1.0 / h);
     }
+    return J;
+}
 
-    double bestPush = 0.0;
-    auto noteBlock = [&](double push, bool reduced, const JointLimits::Block& b) {
-        // A limit below the normative range (the user's impairment) explains a
-        // failure better than a normal limit the goal also presses on.
-        push *= reduced ? 10.0 : 1.0;
-        if (push > bestPush) {
-            bestPush = push;
-            res.block = b;
-        }
-    };
+void IKSolver::applyStep(const HumanSkeleton& skel, std::vector<double>& q, const std::vector<double>& dq,
+                         double maxStepRad) const
+{
+    double biggest = 0.0;
+    for (double v : dq) biggest = std::max(biggest, std::fabs(v));
+    const double scale = biggest > maxStepRad && biggest > 0.0 ? maxStepRad / biggest : 1.0;
+    for (size_t k = 0; k < m_dofs.size() && k < dq.size(); ++k) q[static_cast<size_t>(m_dofs[k])] += dq[k] * scale;
+    for (const ChainJoint& c : m_chain)
+        JointLimits::Project(skel.GetJoint(c.joint), &q[static_cast<size_t>(m_dofs[c.first])]);
+}
 
-    // The directions the step may use: free dofs, the tangent of a swing pressed
-    // against its cone, nothing for a dof pressed against its range.
-    // 'dir' is the descent direction of each column (dq of plain gradient).
-    std::vector<Column> cols;
-    cols.reserve(n);
-    auto addSingle = [&](size_t k, double w, bool check, double dir, const ChainJoint& c) {
-        const HumanSkeleton::Dof& dof = skel.GetDof(m_dofs[k]);
-        const double v = q[static_cast<size_t>(m_dofs[k])];
-        const double lo = std::min(dof.minRad, dof.maxRad), hi = std::max(dof.minRad, dof.maxRad);
-        const bool atMax = v >= hi - 1e-6 && dir > 0.0;
-        const bool atMin = v <= lo + 1e-6 && dir < 0.0;
-        if (atMax || atMin) {
-            if (check) {
-                JointLimits::Block b;
-                b.joint = c.joint;
-                b.dof = m_dofs[k];
-                b.atMax = atMax;
-                const bool reduced = atMax ? dof.maxRad < dof.normMaxRad - 0.02 : dof.minRad > dof.normMinRad + 0.02;
-                noteBlock(std::fabs(dir), reduced, b);
-            }
-            return;
-        }
-        Column col;
-        col.a = k;
-        col.weight = w;
-        col.j = J[k];
-        cols.push_back(col);
-    };
-    // Outward normal of a swing's cone at the current swing, or false when the
-    // swing lies inside it.
-    auto coneNormal = [&](const ChainJoint& c, double& n0, double& n1) {
-        const HumanSkeleton::Joint& joint = skel.GetJoint(c.joint);
-        const double v0 = q[static_cast<size_t>(m_dofs[c.first])], v1 = q[static_cast<size_t>(m_dofs[c.first + 1])];
-        const JointLimits::Anatomical a = JointLimits::Angles(joint, &q[static_cast<size_t>(m_dofs[c.first])]);
-        if (a.elevation < a.elevationLimit - 1e-6) return false;
-        const HumanSkeleton::Dof& d0 = joint.dofs[0];
-        const HumanSkeleton::Dof& d1 = joint.dofs[1];
-        double a0 = v0 >= 0.0 ? std::max(d0.maxRad, d0.minRad) : -std::min(d0.minRad, d0.maxRad);
-        double a1 = v1 >= 0.0 ? std::max(d1.maxRad, d1.minRad) : -std::min(d1.minRad, d1.maxRad);
-        a0 = std::max(a0, 1e-4);
-        a1 = std::max(a1, 1e-4);
-        n0 = v0 / (a0 * a0);
-        n1 = v1 / (a1 * a1);
-        const double len = std::hypot(n0, n1);
-        if (len <= 0.0) return false;
-        n0 /= len;
-        n1 /= len;
-        return true;
-    };
-
-    for (const ChainJoint& c : m_chain) {
-        // The trunk moves less readily than the limbs.
-        double w = 1.0;
-        if (c.torso) w = 0.12;
-        if (c.neck && goal == eGoalGaze) w = 0.6;
-        size_t k = c.first;
-        if (c.swing) {
-            const double g0 = J[k].dot(e0), g1 = J[k + 1].dot(e0);
-            double n0 = 0.0, n1 = 0.0;
-            if (coneNormal(c, n0, n1) && n0 * g0 + n1 * g1 > 0.0) {
-                const HumanSkeleton::Joint& joint = skel.GetJoint(c.joint);
-                JointLimits::Block b;
-                b.joint = c.joint;
-                b.swing = true;
-                b.dof = m_dofs[k];
-                b.plane = std::atan2(q[static_cast<size_t>(m_dofs[k])], q[static_cast<size_t>(m_dofs[k + 1])]);
-                if (std::hypot(q[static_cast<size_t>(m_dofs[k])], q[static_cast<size_t>(m_dofs[k + 1])]) < 1e-6)
-                    b.plane = std::atan2(g0, g1);   // no swing yet: the plane the goal pulls into
-                noteBlock(n0 * g0 + n1 * g1, JointLimits::SwingReduced(joint, b.plane), b);
-                // Slide along the cone.
-                Column col;
-                col.a = k;
-                col.b = static_cast<long>(k + 1);
-                col.ca = -n1;
-                col.cb = n0;
-                col.weight = w;
-                col.j = J[k] * col.ca + J[k + 1] * col.cb;
-                cols.push_back(col);
-            } else {
-                for (size_t i = 0; i < 2; ++i) {
-                    Column col;
-                    col.a = k + i;
-                    // Turning the gaze, the head tilts sideways least of all.
-                    col.weight = c.neck && goal == eGoalGaze && i == 1 ? 0.1 * w : w;
-                    col.j = J[k + i];
-                    cols.push_back(col);
-                }
-            }
-            k += 2;
-        }
-        for (; k < c.first + c.count; ++k) addSingle(k, w, true, J[k].dot(e0), c);
-    }
-
+void IKSolver::solveColumns(const HumanSkeleton& skel, const std::vector<double>& q, const std::vector<Vec3>& J,
+                            const Vec3& e0, double damping, std::vector<Column>& cols, std::vector<double>& dq) const
+{
     // Damped least squares over the columns: dq = C W^2 Jc^T (Jc W^2 Jc^T + l^2 I)^-1 e.
-    std::vector<double> dq(n, 0.0);
     for (int pass = 0; pass < 3; ++pass) {
         double A[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
         for (const Column& col : cols) {
@@ -279,15 +211,8 @@ IKSolver::StepResult IKSolver::Step(const HumanSkeleton& skel, const Vec3& rootP
             }
             const size_t k = col.a;
             double n0 = 0.0, n1 = 0.0;
-            if (coneNormal(*owner, n0, n1) && n0 * dq[k] + n1 * dq[k + 1] > 0.0) {
-                Column t;
-                t.a = k;
-                t.b = static_cast<long>(k + 1);
-                t.ca = -n1;
-                t.cb = n0;
-                t.weight = col.weight;
-                t.j = J[k] * t.ca + J[k + 1] * t.cb;
-                next.push_back(t);
+            if (coneNormal(skel, q, *owner, n0, n1) && n0 * dq[k] + n1 * dq[k + 1] > 0.0) {
+                next.push_back(coneTangent(k, n0, n1, col.weight, J));
                 again = true;
             } else {
                 next.push_back(col);
@@ -297,13 +222,101 @@ IKSolver::StepResult IKSolver::Step(const HumanSkeleton& skel, const Vec3& rootP
         if (!again) break;
         cols.swap(next);
     }
-    double biggest = 0.0;
-    for (double v : dq) biggest = std::max(biggest, std::fabs(v));
-    const double scale = biggest > maxStepRad && biggest > 0.0 ? maxStepRad / biggest : 1.0;
-    for (size_t k = 0; k < n; ++k) q[static_cast<size_t>(m_dofs[k])] += dq[k] * scale;
+}
+
+IKSolver::StepResult IKSolver::Step(const HumanSkeleton& skel, const Vec3& rootPos, const Mat3& rootRot,
+                                    std::vector<double>& q, Goal goal, const Vec3& effectorLocal, const Vec3& target,
+                                    double maxStepRad, double damping)
+{
+    StepResult res;
+    if (m_tip < 0 || q.size() != static_cast<size_t>(skel.GetNumDofs())) return res;
+    const size_t n = m_dofs.size();
+    // Start from a feasible configuration, whatever the caller handed in.
     for (const ChainJoint& c : m_chain)
         JointLimits::Project(skel.GetJoint(c.joint), &q[static_cast<size_t>(m_dofs[c.first])]);
+    const Vec3 e0 = residual(skel, rootPos, rootRot, q, goal, effectorLocal, target);
 
+    const std::vector<Vec3> J = jacobian(skel, rootPos, rootRot, q, goal, effectorLocal, target, e0);
+
+    double bestPush = 0.0;
+    auto noteBlock = [&](double push, bool reduced, const JointLimits::Block& b) {
+        // A limit below the normative range (the user's impairment) explains a
+        // failure better than a normal limit the goal also presses on.
+        push *= reduced ? 10.0 : 1.0;
+        if (push > bestPush) {
+            bestPush = push;
+            res.block = b;
+        }
+    };
+
+    // The directions the step may use: free dofs, the tangent of a swing pressed
+    // against its cone, nothing for a dof pressed against its range.
+    // 'dir' is the descent direction of each column (dq of plain gradient).
+    std::vector<Column> cols;
+    cols.reserve(n);
+    auto addSingle = [&](size_t k, double w, bool check, double dir, const ChainJoint& c) {
+        const HumanSkeleton::Dof& dof = skel.GetDof(m_dofs[k]);
+        const double v = q[static_cast<size_t>(m_dofs[k])];
+        const double lo = std::min(dof.minRad, dof.maxRad), hi = std::max(dof.minRad, dof.maxRad);
+        const bool atMax = v >= hi - 1e-6 && dir > 0.0;
+        const bool atMin = v <= lo + 1e-6 && dir < 0.0;
+        if (atMax || atMin) {
+            if (check) {
+                JointLimits::Block b;
+                b.joint = c.joint;
+                b.dof = m_dofs[k];
+                b.atMax = atMax;
+                const bool reduced = atMax ? dof.maxRad < dof.normMaxRad - 0.02 : dof.minRad > dof.normMinRad + 0.02;
+                noteBlock(std::fabs(dir), reduced, b);
+            }
+            return;
+        }
+        Column col;
+        col.a = k;
+        col.weight = w;
+        col.j = J[k];
+        cols.push_back(col);
+    };
+
+    for (const ChainJoint& c : m_chain) {
+        // The trunk moves less readily than the limbs.
+        double w = 1.0;
+        if (c.torso) w = 0.12;
+        if (c.neck && goal == eGoalGaze) w = 0.6;
+        size_t k = c.first;
+        if (c.swing) {
+            const double g0 = J[k].dot(e0), g1 = J[k + 1].dot(e0);
+            double n0 = 0.0, n1 = 0.0;
+            if (coneNormal(skel, q, c, n0, n1) && n0 * g0 + n1 * g1 > 0.0) {
+                const HumanSkeleton::Joint& joint = skel.GetJoint(c.joint);
+                JointLimits::Block b;
+                b.joint = c.joint;
+                b.swing = true;
+                b.dof = m_dofs[k];
+                b.plane = std::atan2(q[static_cast<size_t>(m_dofs[k])], q[static_cast<size_t>(m_dofs[k + 1])]);
+                if (std::hypot(q[static_cast<size_t>(m_dofs[k])], q[static_cast<size_t>(m_dofs[k + 1])]) < 1e-6)
+                    b.plane = std::atan2(g0, g1);   // no swing yet: the plane the goal pulls into
+                noteBlock(n0 * g0 + n1 * g1, JointLimits::SwingReduced(joint, b.plane), b);
+                // Slide along the cone.
+                cols.push_back(coneTangent(k, n0, n1, w, J));
+            } else {
+                for (size_t i = 0; i < 2; ++i) {
+                    Column col;
+                    col.a = k + i;
+                    // Turning the gaze, the head tilts sideways least of all.
+                    col.weight = c.neck && goal == eGoalGaze && i == 1 ? 0.1 * w : w;
+                    col.j = J[k + i];
+                    cols.push_back(col);
+                }
+            }
+            k += 2;
+        }
+        for (; k < c.first + c.count; ++k) addSingle(k, w, true, J[k].dot(e0), c);
+    }
+
+    std::vector<double> dq(n, 0.0);
+    solveColumns(skel, q, J, e0, damping, cols, dq);
+    applyStep(skel, q, dq, maxStepRad);
     if (res.block.joint >= 0) {
         res.blockingDof = res.block.dof;
         res.blockedAtMax = res.block.swing ? true : res.block.atMax;

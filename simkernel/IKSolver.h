@@ -53,6 +53,29 @@ private:
         bool torso = false;
         bool neck = false;
     };
+    struct Column;
+    // Adds dq, scaled so that no dof moves more than maxStepRad, and keeps
+    // the chain within its limits.
+    void applyStep(const HumanSkeleton& skel, std::vector<double>& q, const std::vector<double>& dq,
+                   double maxStepRad) const;
+    // The cone's tangent at a swing (dofs k, k + 1) whose outward normal is (n0, n1).
+    static Column coneTangent(size_t k, double n0, double n1, double weight, const std::vector<SimMath::Vec3>& J);
+    // Numerical Jacobian of the effector with respect to each chain dof, at q
+    // (restored) whose residual is e0.
+    std::vector<SimMath::Vec3> jacobian(const HumanSkeleton& skel, const SimMath::Vec3& rootPos,
+                                        const SimMath::Mat3& rootRot, std::vector<double>& q, Goal goal,
+                                        const SimMath::Vec3& effectorLocal, const SimMath::Vec3& target,
+                                        const SimMath::Vec3& e0);
+    // Outward normal (n0, n1) of a swing's cone at the current swing, or false
+    // when the swing lies inside it.
+    bool coneNormal(const HumanSkeleton& skel, const std::vector<double>& q, const ChainJoint& c, double& n0,
+                    double& n1) const;
+    // Damped least squares over the columns, dq = C W^2 Jc^T (Jc W^2 Jc^T + l^2 I)^-1 e,
+    // solved again (at most three passes) while the solution drives a free
+    // dof or swing out through a limit; those are then held or made to slide.
+    void solveColumns(const HumanSkeleton& skel, const std::vector<double>& q, const std::vector<SimMath::Vec3>& J,
+                      const SimMath::Vec3& e0, double damping, std::vector<Column>& cols,
+                      std::vector<double>& dq) const;
     int m_tip = -1;
     std::vector<ChainJoint> m_chain;
     std::vector<int> m_joints;

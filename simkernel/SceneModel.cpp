@@ -74,6 +74,50 @@ bool SceneModel::LoadXML(const std::string& path)
     return LoadXMLFromString(data, path);
 }
 
+namespace {
+// The floor's "minX minY maxX maxY" and optional "height" into v.
+bool readFloor(const XmlTree::Element& floor, double v[5], std::string& why)
+{
+    const char* keys[5] = {"minX", "minY", "maxX", "maxY", "height"};
+    for (int i = 0; i < 5; ++i)
+        if ((i < 4 || floor.has(keys[i])) && !floor.number(keys[i], v[i])) {
+            why = std::string("floor attribute \"") + keys[i] + "\" missing or not a number";
+            return false;
+        }
+    if (!(v[2] > v[0]) || !(v[3] > v[1]) || std::fabs(v[0]) > 1e5 || std::fabs(v[1]) > 1e5 ||
+        std::fabs(v[2]) > 1e5 || std::fabs(v[3]) > 1e5 || std::fabs(v[4]) > 1e5) {
+        why = "floor bounds must satisfy min < max";
+        return false;
+    }
+    return true;
+}
+
+// The "Interface" children of object element 'o' into obj.
+bool readInterfaces(const XmlTree::Element& o, std::set<std::string>& sensoryNames, SceneObject& obj,
+                    std::string& why)
+{
+    for (const XmlTree::Element* i : o.childrenNamed("Interface")) {
+        SceneObject::Interface itf{i->attr("name"), i->attr("modality"), SensoryInterface()};
+        if (itf.name.empty()) {
+            why = "an interface of \"" + obj.GetName() + "\" has no name";
+            return false;
+        }
+        std::string parseWhy;
+        if (!itf.sensory.Parse(i->attributes, parseWhy)) {
+            why = "interface \"" + itf.name + "\": " + parseWhy;
+            return false;
+        }
+        // Tasks name sensory interfaces, so their names must be unique.
+        if (itf.sensory.kind != SensoryInterface::eNone && !sensoryNames.insert(itf.name).second) {
+            why = "two sensory interfaces are named \"" + itf.name + "\"";
+            return false;
+        }
+        obj.interfaces.push_back(itf);
+    }
+    return true;
+}
+}  // namespace
+
 bool SceneModel::LoadXMLFromString(const std::string& data, const std::string& fileName)
 {
     clear();
@@ -90,13 +134,8 @@ bool SceneModel::LoadXMLFromString(const std::string& data, const std::string& f
 
     if (const XmlTree::Element* floor = root->child("Floor")) {
         double v[5] = {0, 0, 0, 0, 0};
-        const char* keys[5] = {"minX", "minY", "maxX", "maxY", "height"};
-        for (int i = 0; i < 5; ++i)
-            if ((i < 4 || floor->has(keys[i])) && !floor->number(keys[i], v[i]))
-                return fail("0133", std::string("floor attribute \"") + keys[i] + "\" missing or not a number");
-        if (!(v[2] > v[0]) || !(v[3] > v[1]) || std::fabs(v[0]) > 1e5 || std::fabs(v[1]) > 1e5 ||
-            std::fabs(v[2]) > 1e5 || std::fabs(v[3]) > 1e5 || std::fabs(v[4]) > 1e5)
-            return fail("0133", "floor bounds must satisfy min < max");
+        std::string why;
+        if (!readFloor(*floor, v, why)) return fail("0133", why);
         for (int i = 0; i < 4; ++i) m_floor[i] = v[i];
         m_floorZ = v[4];
         m_hasFloor = true;
@@ -126,16 +165,8 @@ bool SceneModel::LoadXMLFromString(const std::string& data, const std::string& f
         obj->meshFile = o->attr("mesh");
         if (obj->shape == SceneObject::eMesh && obj->meshFile.empty())
             return fail("0135", "mesh object \"" + name + "\" names no mesh file");
-        for (const XmlTree::Element* i : o->childrenNamed("Interface")) {
-            SceneObject::Interface itf{i->attr("name"), i->attr("modality"), SensoryInterface()};
-            if (itf.name.empty()) return fail("0136", "an interface of \"" + name + "\" has no name");
-            std::string why;
-            if (!itf.sensory.Parse(i->attributes, why)) return fail("0136", "interface \"" + itf.name + "\": " + why);
-            // Tasks name sensory interfaces, so their names must be unique.
-            if (itf.sensory.kind != SensoryInterface::eNone && !sensoryNames.insert(itf.name).second)
-                return fail("0136", "two sensory interfaces are named \"" + itf.name + "\"");
-            obj->interfaces.push_back(itf);
-        }
+        std::string why;
+        if (!readInterfaces(*o, sensoryNames, *obj, why)) return fail("0136", why);
         m_objects.push_back(std::move(obj));
     }
     std::set<std::string> pointNames;

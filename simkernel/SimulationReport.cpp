@@ -176,6 +176,43 @@ bool numbers(const std::string& text, std::vector<double>& out, size_t limit)
 }
 }  // namespace
 
+namespace {
+// The outcomes of a user's task list; false with the reason in 'why'.
+bool readTaskList(const XmlTree::Element& list, const std::string& name, std::vector<TaskOutcome>& tasks,
+                  std::string& why)
+{
+    auto failWith = [](std::string& out, const std::string& text) {
+        out = text;
+        return false;
+    };
+    for (const XmlTree::Element* t : list.childrenNamed("Task")) {
+        TaskOutcome o;
+        o.id = t->attr("id");
+        o.type = t->attr("type");
+        o.sense = t->attr("sense");
+        Task::Type type;
+        if (o.id.empty()) return failWith(why, "a task of \"" + name + "\" has no id");
+        if (!Task::StrToType(o.type, type) || type == Task::eSequence)
+            return failWith(why, "task \"" + o.id + "\" of \"" + name + "\" has no action type");
+        if (!TaskOutcome::IsSense(o.sense))
+            return failWith(why, "task \"" + o.id + "\" of \"" + name + "\" names no sense (motor, vision or hearing)");
+        if (!TaskOutcome::StateFromWord(t->attr("state"), o.state))
+            return failWith(why, "task \"" + o.id + "\" of \"" + name + "\" has no state (succeeded, failed or not run)");
+        o.feedback = t->text;
+        tasks.push_back(o);
+    }
+    // The counts are written for readers of the file; they must agree with the tasks.
+    for (const char* key : {"succeeded", "failed"}) {
+        double n = 0.0;
+        const int state = std::string(key) == "succeeded" ? Task::eSucceeded : Task::eFailed;
+        if (list.has(key) && (!list.number(key, n) || n != TaskOutcome::Count(tasks, state)))
+            return failWith(why, std::string("the ") + key + " count of \"" + name + "\" does not match its tasks");
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SimulationReport::LoadFromXmlString(const std::string& data)
 {
     m_skipped.clear();
@@ -259,30 +296,8 @@ bool SimulationReport::LoadFromXmlString(const std::string& data)
         if (taskLists.size() > 1) return fail("user \"" + name + "\" has more than one task list");
         if (!taskLists.empty()) {
             std::vector<TaskOutcome> tasks;
-            for (const XmlTree::Element* t : taskLists[0]->childrenNamed("Task")) {
-                TaskOutcome o;
-                o.id = t->attr("id");
-                o.type = t->attr("type");
-                o.sense = t->attr("sense");
-                Task::Type type;
-                if (o.id.empty()) return fail("a task of \"" + name + "\" has no id");
-                if (!Task::StrToType(o.type, type) || type == Task::eSequence)
-                    return fail("task \"" + o.id + "\" of \"" + name + "\" has no action type");
-                if (!TaskOutcome::IsSense(o.sense))
-                    return fail("task \"" + o.id + "\" of \"" + name + "\" names no sense (motor, vision or hearing)");
-                if (!TaskOutcome::StateFromWord(t->attr("state"), o.state))
-                    return fail("task \"" + o.id + "\" of \"" + name + "\" has no state (succeeded, failed or not run)");
-                o.feedback = t->text;
-                tasks.push_back(o);
-            }
-            // The counts are written for readers of the file; they must agree with the tasks.
-            for (const char* key : {"succeeded", "failed"}) {
-                const XmlTree::Element* list = taskLists[0];
-                double n = 0.0;
-                const int state = std::string(key) == "succeeded" ? Task::eSucceeded : Task::eFailed;
-                if (list->has(key) && (!list->number(key, n) || n != TaskOutcome::Count(tasks, state)))
-                    return fail(std::string("the ") + key + " count of \"" + name + "\" does not match its tasks");
-            }
+            std::string why;
+            if (!readTaskList(*taskLists[0], name, tasks, why)) return fail(why);
             stats->SetTaskOutcomes(tasks);
         }
         users.push_back(std::move(stats));

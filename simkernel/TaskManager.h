@@ -14,7 +14,7 @@
 class HumanModel;
 class SceneModel;
 class IKSolver;
-class BodyCollision;
+class TaskContactGuard;
 
 class SIMKERNEL_EXPORT TaskManager : public SimKernelNode {
 public:
@@ -89,13 +89,6 @@ private:
     bool stepGesture(HumanModel* human, double dt);
     Task* nextLeaf(Task* after);
     void stepLeaf(Task* t, HumanModel* human, const SceneModel* scene, double dt);
-    // A "Gait" task: the human model's gait module walks it (GaitTaskRunner).
-    void stepGait(Task* t, HumanModel* human, const SceneModel* scene, double dt);
-    // With collision avoidance: keeps the step in q only if no body segment
-    // then overlaps an object (a shorter step may do); otherwise restores
-    // 'before' and names the object in the way (t->m_blockedBy).
-    bool avoidContact(Task* t, HumanModel* human, const SceneModel* scene, std::vector<double>& q,
-                      const std::vector<double>& before, int carrier, bool rightHand);
 
     std::string m_fileName;
     std::string m_scenarioName;
@@ -115,11 +108,9 @@ private:
     std::string m_feedback;
     DataConfiguration m_initial;
     std::unique_ptr<IKSolver> m_ik;
-    // Body-scene contact for collision avoidance, built for one scene.
-    std::unique_ptr<BodyCollision> m_collision;
-    const SceneModel* m_collisionScene = nullptr;
-    int m_collisionObjects = -1;
-    int m_lastCarrier = -1;      // object carrying the last reached target
+    // Body-scene contact for collision avoidance, and the object carrying
+    // the last reached target.
+    std::unique_ptr<TaskContactGuard> m_contact;
     bool m_gestureStarted = false;  // a rule started a gesture in this run
     int m_deferredEnd = -1;         // end state waiting for that gesture, -1 none
 };

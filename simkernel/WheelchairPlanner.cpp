@@ -153,6 +153,106 @@ osg::Geometry* lines(const std::vector<osg::Vec3>& points, GLenum mode, const os
     return g.release();
 }
 
+// Whether the goal disc holds a pose where the chair fits: tries a fine grid
+// of positions and headings.
+bool goalHasRoom(const WheelchairGoal& goal, const FloorObstacleMap& map)
+{
+    const double r = goal.GetEffectiveRadius();
+    for (int i = -8; i <= 8; ++i)
+        for (int j = -8; j <= 8; ++j) {
+            const double x = goal.GetX() + r * i / 8.0, y = goal.GetY() + r * j / 8.0;
+            if (goal.DistanceOutside(x, y) > 0.0) continue;
+            for (int h = 0; h < 24; ++h)
+                if (map.IsFree(x, y, -M_PI + h * M_PI / 12.0)) return true;
+        }
+    return false;
+}
+
+// The chair's states: a floor pose and its speed and turn rate.
+std::shared_ptr<ob::CompoundStateSpace> chairStates(const double bounds[4], double maxSpeed, double maxTurnRate)
+{
+    auto se2 = floorPoses(bounds);
+    auto vel = std::make_shared<ob::RealVectorStateSpace>(2);
+    ob::RealVectorBounds vb(2);
+    vb.setLow(0, -maxSpeed);
+    vb.setHigh(0, maxSpeed);
+    vb.setLow(1, -maxTurnRate);
+    vb.setHigh(1, maxTurnRate);
+    vel->setBounds(vb);
+    auto space = std::make_shared<ob::CompoundStateSpace>();
+    space->addSubspace(se2, 1.0);
+    space->addSubspace(vel, 0.3);
+    space->registerDefaultProjection(std::make_shared<FloorProjection>(space.get()));
+    return space;
+}
+
+// A state is valid within the bounds, where the chair fits, and (when limited)
+// close enough to the estimated path and facing along it. Works on copies:
+// the planner may outlive a change to the planner's settings.
+ob::StateValidityCheckerFn validityChecker(const ob::StateSpace* raw, const FloorObstacleMap& map,
+                                           const std::vector<WheelchairPlanner::Pose>& path, double maxDev,
+                                           double maxDir)
+{
+    return [=](const ob::State* s) {
+        if (!raw->satisfiesBounds(s)) return false;
+        const auto* p = se2Of(s);
+        if (!map.IsFree(p->getX(), p->getY(), p->getYaw())) return false;
+        if (maxDev > 0.0 || maxDir > 0.0) {
+            double direction = 0.0;
+            const double d = distanceToPath(path, p->getX(), p->getY(), &direction);
+            if (maxDev > 0.0 && d > maxDev) return false;
+            // The chair faces heading + 90 degrees from +x.
+            if (maxDir > 0.0 && std::fabs(std::remainder(p->getYaw() + M_PI / 2 - direction, 2 * M_PI)) > maxDir)
+                return false;
+        }
+        return true;
+    };
+}
+
+// Moves a state by the chair's dynamics under a control (the two arm forces).
+oc::StatePropagatorFn propagator(const WheelchairDynamics& dynamics)
+{
+    return [dynamics](const ob::State* from, const oc::Control* control, double duration, ob::State* to) {
+        const auto* c = from->as<ob::CompoundStateSpace::StateType>();
+        const auto* p = c->as<ob::SE2StateSpace::StateType>(0);
+        const auto* v = c->as<ob::RealVectorStateSpace::StateType>(1);
+        const double* u = control->as<oc::RealVectorControlSpace::ControlType>()->values;
+        double in[WheelchairDynamics::kStateSize] = {p->getX(), p->getY(), p->getYaw(), v->values[0], v->values[1]};
+        double out[WheelchairDynamics::kStateSize];
+        dynamics.Propagate(in, u[0], u[1], duration, out);
+        auto* tc = to->as<ob::CompoundStateSpace::StateType>();
+        auto* tp = tc->as<ob::SE2StateSpace::StateType>(0);
+        auto* tv = tc->as<ob::RealVectorStateSpace::StateType>(1);
+        tp->setXY(out[0], out[1]);
+        tp->setYaw(out[2]);
+        tv->values[0] = out[3];
+        tv->values[1] = out[4];
+    };
+}
+
+// Floor positions (x, y pairs) of the states the planner explored.
+std::vector<float> visitedPoints(const ob::PlannerData& data)
+{
+    std::vector<float> out;
+    out.reserve(2 * data.numVertices());
+    for (unsigned int i = 0; i < data.numVertices(); ++i) {
+        const auto* p = se2Of(data.getVertex(i).getState());
+        if (!p) continue;
+        out.push_back(static_cast<float>(p->getX()));
+        out.push_back(static_cast<float>(p->getY()));
+    }
+    return out;
+}
+// Writes x, y, heading, speed and turn rate into a chair state.
+void setChairState(ob::State* state, const double values[5])
+{
+    auto* sc = state->as<ob::CompoundStateSpace::StateType>();
+    sc->as<ob::SE2StateSpace::StateType>(0)->setXY(values[0], values[1]);
+    sc->as<ob::SE2StateSpace::StateType>(0)->setYaw(values[2]);
+    sc->as<ob::RealVectorStateSpace::StateType>(1)->values[0] = values[3];
+    sc->as<ob::RealVectorStateSpace::StateType>(1)->values[1] = values[4];
+}
+
 }  // namespace
 
 WheelchairPlanner::WheelchairPlanner(WheelchairModel* chair)
@@ -473,33 +573,13 @@ bool WheelchairPlanner::Solve(double timeLimit)
         m_status = eStatusStartInvalid;
         return false;
     }
-    // The goal disc must hold a pose where the chair fits: try a fine grid.
-    bool goalRoom = false;
-    const double r = m_goal.GetEffectiveRadius();
-    for (int i = -8; i <= 8 && !goalRoom; ++i)
-        for (int j = -8; j <= 8 && !goalRoom; ++j) {
-            const double x = m_goal.GetX() + r * i / 8.0, y = m_goal.GetY() + r * j / 8.0;
-            if (m_goal.DistanceOutside(x, y) > 0.0) continue;
-            for (int h = 0; h < 24 && !goalRoom; ++h) goalRoom = m_map.IsFree(x, y, -M_PI + h * M_PI / 12.0);
-        }
-    if (!goalRoom) {
+    if (!goalHasRoom(m_goal, m_map)) {
         m_status = eStatusGoalInvalid;
         return false;
     }
     try {
         ompl::RNG::setSeed(m_seed + 7u);
-        auto se2 = floorPoses(m_bounds);
-        auto vel = std::make_shared<ob::RealVectorStateSpace>(2);
-        ob::RealVectorBounds vb(2);
-        vb.setLow(0, -m_maxSpeed);
-        vb.setHigh(0, m_maxSpeed);
-        vb.setLow(1, -m_maxTurnRate);
-        vb.setHigh(1, m_maxTurnRate);
-        vel->setBounds(vb);
-        auto space = std::make_shared<ob::CompoundStateSpace>();
-        space->addSubspace(se2, 1.0);
-        space->addSubspace(vel, 0.3);
-        space->registerDefaultProjection(std::make_shared<FloorProjection>(space.get()));
+        auto space = chairStates(m_bounds, m_maxSpeed, m_maxTurnRate);
 
         auto controls = std::make_shared<oc::RealVectorControlSpace>(space, 2);
         ob::RealVectorBounds cb(2);
@@ -510,53 +590,16 @@ bool WheelchairPlanner::Solve(double timeLimit)
         controls->setBounds(cb);
 
         auto si = std::make_shared<oc::SpaceInformation>(space, controls);
-        const FloorObstacleMap map = m_map;
-        const std::vector<Pose> path = m_path;
-        const double maxDev = m_maxPathDeviation, maxDir = m_maxDirectionDeviation;
-        ob::StateSpace* raw = space.get();
-        si->setStateValidityChecker([=](const ob::State* s) {
-            if (!raw->satisfiesBounds(s)) return false;
-            const auto* p = se2Of(s);
-            if (!map.IsFree(p->getX(), p->getY(), p->getYaw())) return false;
-            if (maxDev > 0.0 || maxDir > 0.0) {
-                double direction = 0.0;
-                const double d = distanceToPath(path, p->getX(), p->getY(), &direction);
-                if (maxDev > 0.0 && d > maxDev) return false;
-                // The chair faces heading + 90 degrees from +x.
-                if (maxDir > 0.0 && std::fabs(std::remainder(p->getYaw() + M_PI / 2 - direction, 2 * M_PI)) > maxDir)
-                    return false;
-            }
-            return true;
-        });
-        const WheelchairDynamics dynamics = m_dynamics;
-        si->setStatePropagator([dynamics](const ob::State* from, const oc::Control* control, double duration,
-                                          ob::State* to) {
-            const auto* c = from->as<ob::CompoundStateSpace::StateType>();
-            const auto* p = c->as<ob::SE2StateSpace::StateType>(0);
-            const auto* v = c->as<ob::RealVectorStateSpace::StateType>(1);
-            const double* u = control->as<oc::RealVectorControlSpace::ControlType>()->values;
-            double in[WheelchairDynamics::kStateSize] = {p->getX(), p->getY(), p->getYaw(), v->values[0], v->values[1]};
-            double out[WheelchairDynamics::kStateSize];
-            dynamics.Propagate(in, u[0], u[1], duration, out);
-            auto* tc = to->as<ob::CompoundStateSpace::StateType>();
-            auto* tp = tc->as<ob::SE2StateSpace::StateType>(0);
-            auto* tv = tc->as<ob::RealVectorStateSpace::StateType>(1);
-            tp->setXY(out[0], out[1]);
-            tp->setYaw(out[2]);
-            tv->values[0] = out[3];
-            tv->values[1] = out[4];
-        });
+        si->setStateValidityChecker(
+            validityChecker(space.get(), m_map, m_path, m_maxPathDeviation, m_maxDirectionDeviation));
+        si->setStatePropagator(propagator(m_dynamics));
         si->setPropagationStepSize(kStepSeconds);
         si->setMinMaxControlDuration(1, 15);
         si->setup();
 
         auto pdef = std::make_shared<ob::ProblemDefinition>(si);
         ob::ScopedState<> start(space);
-        auto* sc = start->as<ob::CompoundStateSpace::StateType>();
-        sc->as<ob::SE2StateSpace::StateType>(0)->setXY(m_start[0], m_start[1]);
-        sc->as<ob::SE2StateSpace::StateType>(0)->setYaw(m_start[2]);
-        sc->as<ob::RealVectorStateSpace::StateType>(1)->values[0] = m_start[3];
-        sc->as<ob::RealVectorStateSpace::StateType>(1)->values[1] = m_start[4];
+        setChairState(start.get(), m_start);
         if (!si->isValid(start.get())) {
             m_status = eStatusStartInvalid;
             m_planningTime = elapsedSince(t0);
@@ -575,13 +618,7 @@ bool WheelchairPlanner::Solve(double timeLimit)
 
         ob::PlannerData data(si);
         planner->getPlannerData(data);
-        m_occupancy.reserve(2 * data.numVertices());
-        for (unsigned int i = 0; i < data.numVertices(); ++i) {
-            const auto* p = se2Of(data.getVertex(i).getState());
-            if (!p) continue;
-            m_occupancy.push_back(static_cast<float>(p->getX()));
-            m_occupancy.push_back(static_cast<float>(p->getY()));
-        }
+        m_occupancy = visitedPoints(data);
         if (result == ob::PlannerStatus::EXACT_SOLUTION && pdef->hasExactSolution()) {
             oc::PathControl sol(*pdef->getSolutionPath()->as<oc::PathControl>());
             sol.interpolate();
