@@ -89,6 +89,12 @@ const DesignReport::UserRun* DesignReport::FindUser(const std::string& scenario,
     return nullptr;
 }
 
+int DesignReport::CauseOf(const UserRun& run)
+{
+    if (run.succeeded) return -1;
+    return run.cause >= 0 ? run.cause : ExclusionSummary::ClassifyFeedback(run.feedback);
+}
+
 std::string DesignReport::GetScenarioDescription(const std::string& scenario) const
 {
     const ScenarioRuns* s = FindScenario(scenario);
@@ -203,12 +209,11 @@ bool DesignReport::LoadFromXmlString(const std::string& data)
             u.succeeded = outcome == "succeeded";
             if (!ue->number("duration", u.duration) || u.duration < 0.0)
                 return fail("user \"" + u.name + "\" has no valid duration");
-            // Reports written before causes were recorded name none: the
-            // feedback tells.
-            if (!u.succeeded) {
-                const std::string cause = ue->attr("cause");
-                u.cause = cause.empty() ? ExclusionSummary::ClassifyFeedback(u.feedback)
-                                        : ExclusionSummary::CauseFromName(cause);
+            // Reports written before causes were recorded name none (CauseOf
+            // then reads the feedback); kept as read so they write back alike.
+            const std::string cause = ue->attr("cause");
+            if (!u.succeeded && !cause.empty()) {
+                u.cause = ExclusionSummary::CauseFromName(cause);
                 if (u.cause < 0) return fail("user \"" + u.name + "\" has the unknown cause \"" + cause + "\"");
             }
             s.users.push_back(u);

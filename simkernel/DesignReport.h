@@ -21,7 +21,7 @@ public:
         std::string failedTask;   // identifier of the task that failed, empty when none
         std::string feedback;     // the sentence the run ended with
         // The first limiting capability of a failed run (an ExclusionSummary
-        // cause); -1 for a run that succeeded.
+        // cause); -1 for a run that succeeded or a report that named none.
         int cause = -1;
     };
     struct ScenarioRuns {
@@ -46,6 +46,10 @@ public:
     const ScenarioRuns& GetScenario(int i) const { return m_scenarios[static_cast<size_t>(i)]; }
     const ScenarioRuns* FindScenario(const std::string& scenario) const;
     const UserRun* FindUser(const std::string& scenario, const std::string& vum) const;
+
+    // The cause of a failed run: the one recorded, else (reports written
+    // before causes were) the one its feedback names; -1 for a success.
+    static int CauseOf(const UserRun& run);
 
     // Empty when the report lacks the scenario.
     std::string GetScenarioDescription(const std::string& scenario) const;

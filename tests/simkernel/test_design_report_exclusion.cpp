@@ -76,8 +76,14 @@ TEST(DesignReportExclusion, OlderReportsLoad)
     DesignReport r;
     ASSERT_TRUE(r.LoadFromXmlString(old));
     EXPECT_FALSE(r.FindScenario("Reach")->hasExclusion);
-    EXPECT_EQ(r.FindUser("Reach", "L")->cause, E::eJointRange);
-    EXPECT_EQ(r.FindUser("Reach", "N")->cause, -1);
+    // No cause recorded; the feedback names one.
+    EXPECT_EQ(r.FindUser("Reach", "L")->cause, -1);
+    EXPECT_EQ(DesignReport::CauseOf(*r.FindUser("Reach", "L")), E::eJointRange);
+    EXPECT_EQ(DesignReport::CauseOf(*r.FindUser("Reach", "N")), -1);
+    // Written back, still without one.
+    DesignReport again;
+    ASSERT_TRUE(again.LoadFromXmlString(r.ToXmlString()));
+    EXPECT_EQ(again.ToXmlString(), r.ToXmlString());
 }
 
 struct BadExclusion {
