@@ -68,6 +68,10 @@ TEST(ExclusionCauses, FeedbackTexts)
 {
     const CauseCase cases[] = {
         {"Right hand cannot reach 'Top shelf': shoulder flexion limited to 95 degrees (12 cm short).\n", E::eJointRange},
+        // As the kitchen's user with stiff shoulders ends today.
+        {"Right hand cannot reach 'Top shelf': shoulder elevation in the plane 66 degrees forward of the frontal "
+         "plane limited to 89 degrees (14 cm short).\n",
+         E::eJointRange},
         {"Left hand cannot reach 'Top shelf': it is out of reach (20 cm short).\n", E::eReachDistance},
         {"Right hand cannot reach 'Top shelf': 'Cupboard door' is in the way (5 cm short).\n", E::ePlanning},
         {"Right arm cannot lift 'Pot' (5.0 kg): shoulder torque 40 N m needed, 25 N m available.\n", E::eStrength},
