@@ -149,3 +149,32 @@ TEST(DesignReportExclusion, CascadeWritesTheSummary)
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped demo reports hold their populations: three users each; over the
+// shelves the kitchen excludes the user with stiff shoulders (joint range),
+// the lower shelves nobody.
+TEST(DesignReportExclusion, ShippedDemoReportsHoldSummaries)
+{
+    const std::string reach = "Reach the kitchen shelves";
+    DesignReport kitchen, lower;
+    ASSERT_TRUE(kitchen.LoadFromXmlFile(simtest::data("DesignReports/Kitchen.xml")));
+    ASSERT_TRUE(lower.LoadFromXmlFile(simtest::data("DesignReports/Kitchen (KitchenLowerShelves).xml")));
+    ASSERT_TRUE(kitchen.FindScenario(reach)->hasExclusion);
+    ASSERT_TRUE(lower.FindScenario(reach)->hasExclusion);
+    const E& k = kitchen.FindScenario(reach)->exclusion;
+    EXPECT_EQ(k.GetUsers(), 3);
+    EXPECT_EQ(k.GetFailed(), 1);
+    EXPECT_EQ(k.GetCauseCount(E::eJointRange), 1);
+    const E& l = lower.FindScenario(reach)->exclusion;
+    EXPECT_EQ(l.GetUsers(), 3);
+    EXPECT_EQ(l.GetFailed(), 0);
+    // 0/3: upper z^2/(n + z^2) = 3.841459/6.841459 = 0.561497.
+    double lo = -1.0, hi = -1.0;
+    l.GetInterval(lo, hi);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_NEAR(hi, 0.561497, 1e-6);
+}
+
+}  // namespace
