@@ -26,6 +26,38 @@ bool fail(const std::string& detail)
     return false;
 }
 
+// Whole non-negative counts only; a summary of a population is never fractional.
+bool count(const XmlTree::Element& e, const char* key, long long& out)
+{
+    double d = -1.0;
+    if (!e.number(key, d) || d < 0.0 || d > 9.0e15 || d != std::floor(d)) return false;
+    out = static_cast<long long>(d);
+    return true;
+}
+
+// The share and interval in the file are not trusted: they follow from the counts.
+bool readExclusion(const XmlTree::Element& ee, DesignReport::ScenarioRuns& s)
+{
+    const std::string where = "the exclusion summary of \"" + s.name + "\"";
+    long long users = 0, succeeded = 0, failed = 0;
+    if (!count(ee, "users", users) || !count(ee, "succeeded", succeeded) || !count(ee, "failed", failed))
+        return fail(where + " lacks a valid count");
+    if (succeeded + failed != users) return fail(where + ": succeeded and failed do not add up to users");
+    std::vector<long long> causes(ExclusionSummary::eNumCauses, 0);
+    for (const XmlTree::Element* ce : ee.childrenNamed("Cause")) {
+        const int c = ExclusionSummary::CauseFromName(ce->attr("name"));
+        long long n = 0;
+        if (c < 0) return fail(where + " names the unknown cause \"" + ce->attr("name") + "\"");
+        if (!count(*ce, "count", n)) return fail(where + ": the cause \"" + ce->attr("name") + "\" has no valid count");
+        causes[static_cast<size_t>(c)] += n;
+    }
+    ExclusionSummary e(ee.attr("scene"), s.name);
+    if (!e.AddCounts(succeeded, failed, causes)) return fail(where + ": the causes do not add up to the failures");
+    s.exclusion = e;
+    s.hasExclusion = true;
+    return true;
+}
+
 }  // namespace
 
 DesignReport::DesignReport(const std::string& designName) : m_name(designName) {}
@@ -55,6 +87,12 @@ const DesignReport::UserRun* DesignReport::FindUser(const std::string& scenario,
     for (const UserRun& u : s->users)
         if (u.name == vum) return &u;
     return nullptr;
+}
+
+int DesignReport::CauseOf(const UserRun& run)
+{
+    if (run.succeeded) return -1;
+    return run.cause >= 0 ? run.cause : ExclusionSummary::ClassifyFeedback(run.feedback);
 }
 
 std::string DesignReport::GetScenarioDescription(const std::string& scenario) const
@@ -96,8 +134,30 @@ std::string DesignReport::ToXmlString() const
             w.writeAttribute("outcome", u.succeeded ? "succeeded" : "failed");
             w.writeAttribute("duration", XmlText::Num(u.duration));
             w.writeAttribute("failedTask", XmlText::Q(u.failedTask));
+            if (!u.succeeded && u.cause >= 0) w.writeAttribute("cause", ExclusionSummary::CauseName(u.cause));
             const std::string feedback = trimmedEnd(u.feedback);
             if (!feedback.empty()) w.writeCharacters(XmlText::Q(feedback));
+            w.writeEndElement();
+        }
+        if (s.hasExclusion) {
+            const ExclusionSummary& e = s.exclusion;
+            double lower = 0.0, upper = 1.0;
+            e.GetInterval(lower, upper);
+            w.writeStartElement("Exclusion");
+            w.writeAttribute("scene", XmlText::Q(e.GetScene()));
+            w.writeAttribute("users", QString::number(e.GetUsers()));
+            w.writeAttribute("succeeded", QString::number(e.GetSucceeded()));
+            w.writeAttribute("failed", QString::number(e.GetFailed()));
+            w.writeAttribute("share", XmlText::Num(e.GetExcludedShare()));
+            w.writeAttribute("lower", XmlText::Num(lower));
+            w.writeAttribute("upper", XmlText::Num(upper));
+            for (int c = 0; c < ExclusionSummary::eNumCauses; ++c) {
+                if (e.GetCauseCount(c) == 0) continue;
+                w.writeStartElement("Cause");
+                w.writeAttribute("name", ExclusionSummary::CauseName(c));
+                w.writeAttribute("count", QString::number(e.GetCauseCount(c)));
+                w.writeEndElement();
+            }
             w.writeEndElement();
         }
         w.writeEndElement();
@@ -149,7 +209,17 @@ bool DesignReport::LoadFromXmlString(const std::string& data)
             u.succeeded = outcome == "succeeded";
             if (!ue->number("duration", u.duration) || u.duration < 0.0)
                 return fail("user \"" + u.name + "\" has no valid duration");
+            // Reports written before causes were recorded name none (CauseOf
+            // then reads the feedback); kept as read so they write back alike.
+            const std::string cause = ue->attr("cause");
+            if (!u.succeeded && !cause.empty()) {
+                u.cause = ExclusionSummary::CauseFromName(cause);
+                if (u.cause < 0) return fail("user \"" + u.name + "\" has the unknown cause \"" + cause + "\"");
+            }
             s.users.push_back(u);
+        }
+        if (const XmlTree::Element* ee = se->child("Exclusion")) {
+            if (!readExclusion(*ee, s)) return false;
         }
         read.m_scenarios.push_back(s);
     }

@@ -5,6 +5,7 @@
 // failed, which task failed and why. Written at the end of a simulation
 // cascade and compared by the design reporter. Files are XML of the core's own
 // (see README.md).
+#include "ExclusionSummary.h"
 #include "simkernel_global.h"
 
 #include <string>
@@ -19,12 +20,19 @@ public:
         double duration = 0.0;    // simulated seconds from the start to the end of the run
         std::string failedTask;   // identifier of the task that failed, empty when none
         std::string feedback;     // the sentence the run ended with
+        // The first limiting capability of a failed run (an ExclusionSummary
+        // cause); -1 for a run that succeeded or a report that named none.
+        int cause = -1;
     };
     struct ScenarioRuns {
         std::string name;         // the scenario's own name
         std::string file;
         std::string description;  // what the scenario asks of the user
         std::vector<UserRun> users;
+        // The population's outcome, when the runs came from a cascade; older
+        // reports have none.
+        bool hasExclusion = false;
+        ExclusionSummary exclusion;
     };
 
     explicit DesignReport(const std::string& designName = std::string());
@@ -38,6 +46,10 @@ public:
     const ScenarioRuns& GetScenario(int i) const { return m_scenarios[static_cast<size_t>(i)]; }
     const ScenarioRuns* FindScenario(const std::string& scenario) const;
     const UserRun* FindUser(const std::string& scenario, const std::string& vum) const;
+
+    // The cause of a failed run: the one recorded, else (reports written
+    // before causes were) the one its feedback names; -1 for a success.
+    static int CauseOf(const UserRun& run);
 
     // Empty when the report lacks the scenario.
     std::string GetScenarioDescription(const std::string& scenario) const;

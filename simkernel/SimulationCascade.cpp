@@ -60,6 +60,7 @@ void SimulationCascade::AddVirtualUserModel(const std::string& path)
     m_feedback.emplace_back();
     m_durations.push_back(0.0);
     m_failedTasks.emplace_back();
+    m_causes.push_back(-1);
 }
 
 std::string SimulationCascade::DefaultDesignReportPath(const std::string& designName, const std::string& folder)
@@ -88,7 +89,9 @@ bool SimulationCascade::Run()
         m_feedback[i].clear();
         m_durations[i] = 0.0;
         m_failedTasks[i].clear();
+        m_causes[i] = -1;
     }
+    m_summary = ExclusionSummary();
     m_report = DesignReport();
     m_writtenReport.clear();
     const ProcessSettings restore;
@@ -113,6 +116,7 @@ bool SimulationCascade::Run()
         if (!m_sim->SetHumanFile_UserModelCurrent(m_users[i]) || !m_sim->CreateHumanModel() || !m_sim->GetTaskManager()) {
             m_states[i] = eFailed;
             m_feedback[i] = "The user model could not be loaded.";
+            m_causes[i] = ExclusionSummary::eOther;
             notify(eEventUserFinished, (static_cast<double>(i) + 1.0) / n);
             continue;
         }
@@ -131,6 +135,7 @@ bool SimulationCascade::Run()
         m_feedback[i] = tm->GetRunState() == TaskManager::eRunning ? "The run did not end in time." : tm->GetCurrentFeedback();
         m_durations[i] = m_sim->GetTime();
         m_failedTasks[i] = failedTask(*tm);
+        if (m_states[i] == eFailed) m_causes[i] = ExclusionSummary::ClassifyFeedback(m_feedback[i]);
         notify(eEventUserFinished, (static_cast<double>(i) + 1.0) / n);
     }
     writeDesignReport();
@@ -163,8 +168,16 @@ void SimulationCascade::writeDesignReport()
         u.duration = m_durations[i];
         u.failedTask = m_failedTasks[i];
         u.feedback = m_feedback[i];
+        u.cause = m_causes[i];
         runs.users.push_back(u);
     }
+    m_summary = ExclusionSummary(design, runs.name);
+    for (size_t i = 0; i < m_users.size(); ++i) {
+        if (m_states[i] == eSucceeded) m_summary.AddSucceeded();
+        else m_summary.AddFailed(m_causes[i]);
+    }
+    runs.hasExclusion = true;
+    runs.exclusion = m_summary;
 
     const std::string path = m_reportFile.empty() ? DefaultDesignReportPath(design, m_reportFolder) : m_reportFile;
     // Other scenarios of the same design already reported stay in the file.

@@ -58,6 +58,12 @@ public:
     // The failed task's identifier per user, empty when none failed.
     const std::vector<std::string>& GetFailedTasks() const { return m_failedTasks; }
     const std::vector<std::string>& GetUserModels() const { return m_users; }
+    // The first limiting capability per failed user (an ExclusionSummary
+    // cause), -1 for a user that succeeded or has not run.
+    const std::vector<int>& GetCauses() const { return m_causes; }
+    // The share of the users the design excludes, with the causes; the design
+    // report holds it too. Empty before a run.
+    const ExclusionSummary& GetExclusionSummary() const { return m_summary; }
     // The report of the last run (empty before one) and where it was written
     // (empty when it could not be: error 0180).
     const DesignReport& GetDesignReport() const { return m_report; }
@@ -75,6 +81,8 @@ private:
     std::vector<std::string> m_feedback;
     std::vector<double> m_durations;
     std::vector<std::string> m_failedTasks;
+    std::vector<int> m_causes;
+    ExclusionSummary m_summary;
     std::string m_reportFile, m_writtenReport;
     std::string m_reportFolder = "Data/DesignReports";
     DesignReport m_report;

@@ -1,6 +1,7 @@
 #include "BatchCascade.h"
 
 #include "CSimKernelLibrary.h"
+#include "ExclusionSummary.h"
 #include "SimKernelObject.h"
 #include "SimulationCascade.h"
 
@@ -8,12 +9,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 const char* const kBatchCascadeUsage =
     "--batch cascade --scene S --scenario T (--users FILE... | --users-dir DIR) [--level 0|1|2] "
-    "[--collision-avoidance] [--design-report FILE] [--csv FILE]";
+    "[--collision-avoidance] [--design-report FILE] [--csv FILE] [--summary FILE.json] [--shard K/N]";
 
 namespace {
 
@@ -103,6 +105,11 @@ bool BatchCascadeOptions::Parse(const QStringList& args, std::string& error)
             if (!value(designReport)) return false;
         } else if (a == "--csv") {
             if (!value(csv)) return false;
+        } else if (a == "--summary") {
+            if (!value(summary)) return false;
+        } else if (a == "--shard") {
+            QString text;
+            if (!value(text) || !ParseShard(text, shard, shards, error)) return false;
         } else if (a == "--level") {
             QString text;
             if (!value(text)) return false;
@@ -127,7 +134,36 @@ bool BatchCascadeOptions::Parse(const QStringList& args, std::string& error)
         error = "Give either --users FILE... or --users-dir DIR.";
         return false;
     }
+    // Shards running at once must not write over one another's design report.
+    if (shards > 1 && designReport.isEmpty()) {
+        error = "With --shard, give each shard its own --design-report FILE.";
+        return false;
+    }
     return true;
+}
+
+bool BatchCascadeOptions::ParseShard(const QString& text, int& k, int& n, std::string& error)
+{
+    const QStringList parts = text.split('/');
+    bool okK = false, okN = false;
+    if (parts.size() == 2) {
+        k = parts[0].toInt(&okK);
+        n = parts[1].toInt(&okN);
+    }
+    if (!okK || !okN || n < 1 || k < 1 || k > n) {
+        error = "--shard takes K/N with 1 <= K <= N, not \"" + toStd(text) + "\".";
+        return false;
+    }
+    return true;
+}
+
+QStringList BatchCascadeOptions::Shard(QStringList users, int k, int n)
+{
+    std::sort(users.begin(), users.end());
+    const long long m = users.size();
+    const int begin = static_cast<int>((static_cast<long long>(k) - 1) * m / n);
+    const int end = static_cast<int>(static_cast<long long>(k) * m / n);
+    return users.mid(begin, end - begin);
 }
 
 bool BatchCascadeOptions::ResolveUsers(QStringList& out, std::string& error) const
@@ -176,6 +212,13 @@ std::string BatchCascadeCsv(const SimulationCascade& cascade)
     return out;
 }
 
+bool BatchWriteTextFile(const QString& path, const std::string& text)
+{
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) &&
+           f.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) && f.commit();
+}
+
 int BatchCascadeCommand(const QStringList& args)
 {
     BatchCascadeOptions o;
@@ -185,6 +228,10 @@ int BatchCascadeCommand(const QStringList& args)
         !readableFile(o.scenario, "scenario", error) || !o.ResolveUsers(users, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
+    }
+    if (o.shards > 1) {
+        users = BatchCascadeOptions::Shard(users, o.shard, o.shards);
+        std::printf("Shard %d of %d: %d user(s)\n", o.shard, o.shards, static_cast<int>(users.size()));
     }
     CSimKernelLibrary::Instance()->Initialize(false);
     Simulation* sim = CSimKernelLibrary::Instance()->GetSimulation();
@@ -216,11 +263,17 @@ int BatchCascadeCommand(const QStringList& args)
     } else {
         std::printf("Design report: %s\n", cascade.GetWrittenReportFile().c_str());
     }
+    std::printf("%s", cascade.GetExclusionSummary().ToText().c_str());
+    if (!o.summary.isEmpty()) {
+        if (BatchWriteTextFile(o.summary, cascade.GetExclusionSummary().ToJson())) {
+            std::printf("Summary: %s\n", toStd(o.summary).c_str());
+        } else {
+            std::fprintf(stderr, "Cannot write the summary file \"%s\".\n", toStd(o.summary).c_str());
+            status = 1;
+        }
+    }
     if (!o.csv.isEmpty()) {
-        const std::string csv = BatchCascadeCsv(cascade);
-        QSaveFile f(o.csv);
-        if (f.open(QIODevice::WriteOnly) && f.write(csv.data(), static_cast<qint64>(csv.size())) ==
-                                                static_cast<qint64>(csv.size()) && f.commit()) {
+        if (BatchWriteTextFile(o.csv, BatchCascadeCsv(cascade))) {
             std::printf("CSV: %s\n", toStd(o.csv).c_str());
         } else {
             std::fprintf(stderr, "Cannot write the CSV file \"%s\".\n", toStd(o.csv).c_str());

@@ -21,6 +21,15 @@ struct BatchCascadeOptions {
     bool collisionAvoidance = false;
     QString designReport; // empty: the cascade's default path
     QString csv;
+    QString summary;      // --summary: the exclusion summary as JSON
+    int shard = 1, shards = 1; // --shard K/N: the K-th of N slices of the sorted users
+
+    // "K/N" with 1 <= K <= N; false with a message otherwise.
+    static bool ParseShard(const QString& text, int& k, int& n, std::string& error);
+    // The K-th (1-based) of N slices of the users sorted by path: entries
+    // floor((K-1)M/N) up to floor(KM/N) of the M sorted paths, so the slices
+    // differ by at most one user and together hold each user once.
+    static QStringList Shard(QStringList users, int k, int n);
 
     // False with a message for arguments that cannot be run.
     bool Parse(const QStringList& args, std::string& error);
@@ -39,6 +48,9 @@ std::string BatchCascadeCsv(const SimulationCascade& cascade);
 // One CSV field: as it is, or quoted (quotes doubled) when it holds a comma,
 // a quote or a line end.
 std::string BatchCascadeCsvField(const std::string& text);
+
+// Writes 'text' to 'path' atomically; false when it cannot.
+bool BatchWriteTextFile(const QString& path, const std::string& text);
 
 // The row's entry point: exit 0 when the cascade ran (whatever the users'
 // outcomes), 2 for bad arguments or files, 1 when a report could not be written.

@@ -1,6 +1,7 @@
 #include "BatchCommand.h"
 
 #include "BatchCascade.h"
+#include "BatchMerge.h"
 #include "BatchPlan.h"
 #include "BatchRun.h"
 
@@ -15,6 +16,7 @@ static const BatchCommand kCommands[] = {
      &BatchRunCommand},
     {"plan", kBatchPlanUsage, &RunBatchPlan},
     {"cascade", kBatchCascadeUsage, &BatchCascadeCommand},
+    {"merge", kBatchMergeUsage, &BatchMergeCommand},
     {nullptr, nullptr, nullptr},
 };
 

@@ -1,5 +1,6 @@
 #include "DesignReporterWindow.h"
 
+#include "DesignCauseChart.h"
 #include "DesignRadarChart.h"
 #include "ViewerDialogs.h"
 
@@ -67,14 +68,24 @@ DesignReporterWindow::DesignReporterWindow(QWidget* parent) : QDialog(parent), m
     m_view->setBackgroundBrush(Qt::white);
     // The view changes size when the report grid does, not only with the window.
     m_view->viewport()->installEventFilter(this);
-    layout->addWidget(m_view, 1);
+    m_causeChart = new QGraphicsScene(this);
+    m_causeView = new QGraphicsView(m_causeChart, this);
+    m_causeView->setRenderHint(QPainter::Antialiasing);
+    m_causeView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_causeView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_causeView->setBackgroundBrush(Qt::white);
+    m_causeView->viewport()->installEventFilter(this);
+    QHBoxLayout* charts = new QHBoxLayout;
+    charts->addWidget(m_view, 3);
+    charts->addWidget(m_causeView, 2);
+    layout->addLayout(charts, 1);
 
     connect(m_openAction, &QAction::triggered, this, &DesignReporterWindow::slot_onOpenDesignReport);
     connect(m_closeAllAction, &QAction::triggered, this, &DesignReporterWindow::slot_onCloseAllReports);
     connect(m_scenarioCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &DesignReporterWindow::slot_onChangeScenarioIdx);
 
-    resize(900, 860);
+    resize(1200, 860);
     rebuild();
 }
 
@@ -138,6 +149,7 @@ void DesignReporterWindow::rebuild()
     const bool any = m_scenarioCombo->count() > 0;
     m_scenarioCombo->setEnabled(any);
     m_view->setEnabled(any);
+    m_causeView->setEnabled(any);
     redrawGrid();
     redrawChart();
 }
@@ -168,6 +180,9 @@ void DesignReporterWindow::redrawGrid()
         head->setFont(bold);
         m_grid->addWidget(head, 0, 3 + static_cast<int>(u));
     }
+    QLabel* excludedHead = new QLabel(tr("Excluded (95 % interval)"), m_gridHolder);
+    excludedHead->setFont(bold);
+    m_grid->addWidget(excludedHead, 0, 3 + static_cast<int>(users.size()));
     for (int r = 0; r < m_reporter->GetNumReports(); ++r) {
         const DesignReport* report = m_reporter->GetReport(r);
         const int row = r + 1;
@@ -189,18 +204,32 @@ void DesignReporterWindow::redrawGrid()
             }
             m_grid->addWidget(cell, row, 3 + static_cast<int>(u));
         }
+        m_grid->addWidget(new QLabel(ExcludedText(*report, scenario), m_gridHolder), row,
+                          3 + static_cast<int>(users.size()));
     }
     m_grid->setColumnStretch(2, 1);
+}
+
+QString DesignReporterWindow::ExcludedText(const DesignReport& report, const std::string& scenario)
+{
+    const DesignReport::ScenarioRuns* s = report.FindScenario(scenario);
+    if (!s || !s->hasExclusion || s->exclusion.GetUsers() <= 0) return "-";
+    double lower = 0.0, upper = 1.0;
+    s->exclusion.GetInterval(lower, upper);
+    auto pct = [](double share) { return QString::number(share * 100.0, 'f', 1); };
+    return pct(s->exclusion.GetExcludedShare()) + " % (" + pct(lower) + tr(" to ") + pct(upper) + " %)";
 }
 
 void DesignReporterWindow::redrawChart()
 {
     m_chart->clear();
+    m_causeChart->clear();
     const std::string scenario = currentScenario();
     if (m_reporter->GetNumReports() > 0 && !scenario.empty()) {
         std::vector<QColor> colours;
         for (int i = 0; i < 5; ++i) colours.push_back(ReportColour(i));
         DesignRadarChart::Draw(*m_chart, *m_reporter, scenario, colours);
+        DesignCauseChart::Draw(*m_causeChart, *m_reporter, scenario, colours);
     }
     fitChart();
 }
@@ -208,11 +237,13 @@ void DesignReporterWindow::redrawChart()
 void DesignReporterWindow::fitChart()
 {
     if (!m_chart->items().isEmpty()) m_view->fitInView(m_chart->sceneRect(), Qt::KeepAspectRatio);
+    if (!m_causeChart->items().isEmpty()) m_causeView->fitInView(m_causeChart->sceneRect(), Qt::KeepAspectRatio);
 }
 
 bool DesignReporterWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize) fitChart();
+    if ((watched == m_view->viewport() || watched == m_causeView->viewport()) && event->type() == QEvent::Resize)
+        fitChart();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -4,10 +4,12 @@
 // design and virtual user model, and a radar chart of them.
 #include <QColor>
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 #include <string>
 
+class DesignReport;
 class DesignReporter;
 class QAction;
 class QComboBox;
@@ -35,6 +37,12 @@ public:
     QGridLayout* GetReportGrid() const { return m_grid; }
     QGraphicsView* GetChartView() const { return m_view; }
     QGraphicsScene* GetChartScene() const { return m_chart; }
+    // The bar chart of the causes of failure, beside the radar.
+    QGraphicsView* GetCauseView() const { return m_causeView; }
+    QGraphicsScene* GetCauseScene() const { return m_causeChart; }
+    // The grid cell of a design's excluded share: "30.0 % (10.8 to 60.3 %)"
+    // of its population summary for the scenario, "-" without one.
+    static QString ExcludedText(const DesignReport& report, const std::string& scenario);
     QAction* GetOpenAction() const { return m_openAction; }
     QAction* GetCloseAllAction() const { return m_closeAllAction; }
     // Loads the files as "Open Design Report(s)..." does; false when any did not load.
@@ -68,4 +76,6 @@ private:
     QGridLayout* m_grid = nullptr;
     QGraphicsView* m_view = nullptr;
     QGraphicsScene* m_chart = nullptr;
+    QGraphicsView* m_causeView = nullptr;
+    QGraphicsScene* m_causeChart = nullptr;
 };
