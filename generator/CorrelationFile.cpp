@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -30,13 +29,16 @@ std::vector<std::string> split(const std::string& s, char separator)
     return parts;
 }
 
-// The whole text must be one finite number.
+// The whole text must be one finite number, written with a decimal point
+// whatever the locale (no hexadecimal, no "nan" or "inf").
 bool parseNumber(const std::string& text, double& value)
 {
     if (text.empty() || text.size() > 64) return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(value);
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+    bool ok = false;
+    value = QByteArray::fromStdString(text).toDouble(&ok);
+    return ok && std::isfinite(value);
 }
 
 }  // namespace
@@ -84,7 +86,20 @@ bool CorrelationFile::read(const QByteArray& bytes, const std::vector<std::strin
     if (bytes.size() > kMaxBytes) return fail(0, "more than " + std::to_string(kMaxBytes) + " bytes");
     if (bytes.contains('\0')) return fail(0, "not a text file (it holds NUL bytes)");
 
-    const std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
+    // A UTF-8 byte order mark is skipped; CRLF and a bare CR end a line too.
+    std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    std::string lines;
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            lines += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    text.swap(lines);
     size_t pos = 0;
     int line = 0;
     while (pos <= text.size()) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -198,6 +199,31 @@ std::string PopulationRun::provenance(int user, const std::vector<double>& level
 bool PopulationRun::run(const Progress& progress)
 {
     if (!flow_ || failure_ != NoFailure) return fail(BadInput, error_.empty() ? "not prepared" : error_);
+    // The generators go back to the values they had (the window shows them)
+    // however the run ends.
+    std::vector<std::vector<double>> saved;
+    for (const Slot& slot : slots_) {
+        std::vector<double> levels;
+        for (int i : slot.indices) {
+            const PARAMETER_INFO p = slot.engine->parameterAt(i);
+            levels.push_back(p.increases != 0 ? p.percentile : 1.0 - p.percentile);
+        }
+        saved.push_back(levels);
+    }
+    struct Restore {
+        std::vector<Slot>& slots;
+        std::vector<std::vector<double>>& saved;
+        ~Restore()
+        {
+            for (size_t k = 0; k < slots.size(); ++k) {
+                // Exact for values read at a level; a value set by hand
+                // between the grid points would come back as its level's.
+                std::vector<double>& levels = saved[k];
+                for (double& u : levels) u = std::min(1.0, std::max(0.0, u));
+                slots[k].engine->applyPopulationLevels(levels);
+            }
+        }
+    } restore{slots_, saved};
     PopulationSampler sampler(settings_.seed, static_cast<int>(names_.size()));
     sampler.setFactor(factor_);
     VUMGeneratorEngine* motor = flow_->generator(VUM_MOTOR);

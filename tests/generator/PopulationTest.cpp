@@ -219,8 +219,11 @@ TEST(PopulationSampler, SameSeedSameUsersAndSkipReachesAnyUser)
 TEST(CorrelationFileTest, ReadsBothKinds)
 {
     CorrelationFile f;
-    ASSERT_TRUE(f.read("# demo\n\n  spearman  A ; B ; 0.5\r\npearson B;C;-0.25", {"A", "B", "C"})) << f.error();
-    ASSERT_EQ(f.entries().size(), 2u);
+    // A byte order mark, CRLF, a bare CR, a leading plus.
+    ASSERT_TRUE(f.read("\xEF\xBB\xBF# demo\r\n\r\n  spearman  A ; B ; 0.5\rpearson B;C;-0.25\r\npearson A ; C ; +0",
+                       {"A", "B", "C"}))
+        << f.error();
+    ASSERT_EQ(f.entries().size(), 3u);
     // 2 sin(pi * 0.5 / 6) = 2 sin(15 degrees) = 0.5176381.
     EXPECT_NEAR(f.entries()[0].normal, 0.5176381, 1e-7);
     EXPECT_EQ(f.entries()[0].line, 3);
@@ -259,6 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCorrelation{"NotANumber", "spearman B ; Knee Flexion Left ; high\n", "\"high\" is not a number"},
         BadCorrelation{"Infinite", "spearman B ; Knee Flexion Left ; inf\n", "is not a number"},
         BadCorrelation{"NumberWithTail", "spearman B ; Knee Flexion Left ; 0.5x\n", "is not a number"},
+        BadCorrelation{"DecimalComma", "spearman B ; Knee Flexion Left ; 0,5\n", "\"0,5\" is not a number"},
+        BadCorrelation{"Hexadecimal", "spearman B ; Knee Flexion Left ; 0x0.8p0\n", "is not a number"},
+        BadCorrelation{"NotANumberToken", "spearman B ; Knee Flexion Left ; nan\n", "is not a number"},
+        BadCorrelation{"Overflow", "spearman B ; Knee Flexion Left ; 1e999\n", "is not a number"},
         BadCorrelation{"UnknownKind", "kendall B ; Knee Flexion Left ; 0.5\n", "expected \"spearman\" or \"pearson\""},
         BadCorrelation{"Garbage", "\x01\xff\xfe garbage\n", "line 1: expected \"spearman\" or \"pearson\""},
         BadCorrelation{"MissingField", "spearman B ; 0.5\n", "expected \"NAME ; NAME ; COEFFICIENT\""},

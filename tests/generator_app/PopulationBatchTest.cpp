@@ -190,6 +190,8 @@ TEST(PopulationBatch, RepairIsAskedForAndPrinted)
     const Result r = population(args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("repaired to the nearest correlation matrix:\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("  \"Shoulder Abduction\" / \"Elbow Extension Left\": -0."), std::string::npos) << r.err;
+    // Spearman -0.9 is 2 sin(-0.9 pi / 6) = -0.9080 on the copula's scale.
+    EXPECT_NE(r.err.find("  \"Elbow Extension Left\" / \"Shoulder Abduction\": -0.9080 -> "), std::string::npos)
+        << r.err;
     EXPECT_TRUE(readAll(out.path() + "/user_0001.usi").contains("(repaired to the nearest correlation matrix)"));
 }
