@@ -18,7 +18,7 @@ bool PopulationSampler::setFactor(const std::vector<double>& factor)
 
 double PopulationSampler::toLevel(std::uint64_t draw)
 {
-    return (static_cast<double>(draw >> 11) + 0.5) * (1.0 / 9007199254740992.0);
+    return (static_cast<double>(draw >> 12) + 0.5) * (1.0 / 4503599627370496.0);
 }
 
 void PopulationSampler::skipTo(std::uint64_t user)

@@ -13,7 +13,8 @@
 // The generator is std::mt19937_64 seeded with the seed as given
 // (std::mt19937_64(seed)); its output is fixed by the C++ standard, so the
 // same seed gives the same population on every platform. Each level takes
-// exactly one 64-bit draw: u = (top 53 bits + 0.5) / 2^53, never 0 or 1.
+// exactly one 64-bit draw: u = (top 52 bits + 0.5) / 2^52, never 0 or 1
+// (every such level is exact in a double).
 // User k (from 0) therefore uses draws k*n .. k*n+n-1 for n parameters, and
 // skipTo(k) reaches it without drawing the users before.
 //

@@ -289,7 +289,7 @@ void BatchRunner::printHelp(std::ostream& out)
            "                        density; hearing and cognitive stay at --percent.\n"
            "                        Writes DIR/user_0001.usi ... and DIR/population.csv\n"
            "                        (one row per user, one column per parameter)\n"
-           "  --output-dir DIR      the existing folder the population is written to\n"
+           "  --output-dir DIR      the folder the population is written to (made when missing)\n"
            "  --seed S              seed of the population (default 1); the same seed and\n"
            "                        options give the same documents but for their dates\n"
            "  --correlation FILE    pairs of correlated parameters (\"spearman A ; B ; 0.6\"\n"
@@ -425,8 +425,10 @@ int BatchRunner::runPopulation(const Options& o, std::ostream& out, std::ostream
         err << "usergen: --population needs --output-dir DIR (an existing folder)\n";
         return 2;
     }
+    // A missing folder is made (with its parents).
+    if (!QFileInfo::exists(o.outputDir)) QDir().mkpath(o.outputDir);
     if (!isWritableFolder(o.outputDir)) {
-        err << "usergen: the output folder \"" << text(o.outputDir) << "\" is missing or not writable\n";
+        err << "usergen: the output folder \"" << text(o.outputDir) << "\" cannot be made or is not a writable folder\n";
         return 2;
     }
     for (const QString& f : {o.anthropometric, o.correlation}) {

@@ -211,16 +211,16 @@ bool PopulationRun::run(const Progress& progress)
         saved.push_back(levels);
     }
     struct Restore {
-        std::vector<Slot>& slots;
+        std::vector<Slot>& targets;
         std::vector<std::vector<double>>& saved;
         ~Restore()
         {
-            for (size_t k = 0; k < slots.size(); ++k) {
+            for (size_t k = 0; k < targets.size(); ++k) {
                 // Exact for values read at a level; a value set by hand
                 // between the grid points would come back as its level's.
                 std::vector<double>& levels = saved[k];
                 for (double& u : levels) u = std::min(1.0, std::max(0.0, u));
-                slots[k].engine->applyPopulationLevels(levels);
+                targets[k].engine->applyPopulationLevels(levels);
             }
         }
     } restore{slots_, saved};

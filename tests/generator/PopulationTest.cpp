@@ -101,10 +101,10 @@ std::vector<double> factorOf(const std::vector<std::string>& names, const std::s
 }  // namespace
 
 // 5,000 users of a Gaussian(25, 10) parameter. Its curve spans
-// min(25,10) -+ 3 max(25,10) = -65..85 on 500 points, a step h of
-// 150 / 499 = 0.30060; the running-sum cumulative curve gives each point's
-// mass at its own x, so the curve's quantiles sit h/2 = 0.15030 low: the
-// sampled mean is 24.84970 and the spread 10 (the interpolation adds
+// min(25,10) -+ 3 max(25,10) = -65..85 on 500 points -65 + i h, a step h of
+// 150 / 500 = 0.3; the running-sum cumulative curve gives each point's
+// mass at its own x, so the curve's quantiles sit h/2 = 0.15 low: the
+// sampled mean is 24.85 and the spread 10 (the interpolation adds
 // h^2/12 = 0.0075 to a variance of 100). 99 % intervals for n = 5000:
 // mean +- 2.5758 * 10 / sqrt(5000) = +-0.36428; standard deviation
 // +- 2.5758 * 10 / sqrt(2 * 4999) = +-0.25761. Kolmogorov-Smirnov at 1 %:
@@ -114,7 +114,7 @@ TEST(PopulationSampling, GaussianParameterKeepsItsMeanSpreadAndShape)
     Population p("[G]\nt=Parametric\ni=Gaussian\t2\t25\t10\n", {"G"});
     ASSERT_EQ(p.e.startDataProcessing(), 1);
     const std::vector<double> x = p.draw(5000, 20260101).at(0);
-    EXPECT_NEAR(mean(x), 24.84970, 0.36428);
+    EXPECT_NEAR(mean(x), 24.85, 0.36428);
     EXPECT_NEAR(sd(x), 10.0, 0.25761);
 
     std::vector<double> sorted = x;
@@ -122,7 +122,7 @@ TEST(PopulationSampling, GaussianParameterKeepsItsMeanSpreadAndShape)
     double d = 0.0;
     const double n = static_cast<double>(sorted.size());
     for (size_t i = 0; i < sorted.size(); ++i) {
-        const double f = gsl_cdf_gaussian_P(sorted[i] - 24.84970, 10.0);
+        const double f = gsl_cdf_gaussian_P(sorted[i] - 24.85, 10.0);
         d = std::max({d, f - static_cast<double>(i) / n, static_cast<double>(i + 1) / n - f});
     }
     EXPECT_LT(d, 0.023018);
@@ -151,8 +151,8 @@ TEST(PopulationSampling, PearsonCorrelationOfTwoGaussians)
 
 TEST(PopulationSampling, LevelsGiveTheCurveValueAndReadBack)
 {
-    // Uniform(0, 10): 500 equal masses, the running sum reaches 0.3 at the
-    // 150th point, x = 149 * 10 / 499 = 2.98597. The parameter counts as
+    // Uniform(0, 10): 500 equal masses at x = 10 i / 500, the running sum
+    // reaches 0.3 at the 150th point, x = 149 * 0.02 = 2.98. The parameter counts as
     // affected when small (increases 0), so getValue reads it back at the
     // share 1 - 0.3 = 0.7.
     Population p("[U]\nt=Parametric\ni=Uniform\t2\t0\t10\nincreases=0\n[V]\nt=Parametric\ni=Uniform\t2\t0\t10\n"
@@ -163,7 +163,7 @@ TEST(PopulationSampling, LevelsGiveTheCurveValueAndReadBack)
     ASSERT_EQ(p.e.applyPopulationLevels({0.3, 0.3}), 1);
     for (int i : {0, 1}) {
         const PARAMETER_INFO info = p.e.parameterAt(i);
-        EXPECT_NEAR(info.value, 2.98597, 0.001) << info.name;
+        EXPECT_NEAR(info.value, 2.98, 1e-9) << info.name;
         EXPECT_DOUBLE_EQ(VUMGeneratorEngineTestAccess::getValue(p.e, i, info.percentile), info.value) << info.name;
     }
     EXPECT_DOUBLE_EQ(p.e.parameterAt(0).percentile, 0.7);
@@ -188,13 +188,14 @@ TEST(PopulationSampling, NothingToSampleBeforeProcessing)
 TEST(PopulationSampler, FixedByTheStandardGenerator)
 {
     // The C++ standard fixes the 10000th output of std::mt19937_64 seeded
-    // with 5489: 9981545732273789042, whose top 53 bits plus one half over
-    // 2^53 are 0.541100678384733.
+    // with 5489: 9981545732273789042, whose top 52 bits plus one half over
+    // 2^52 are 0.5411006783847329.
     PopulationSampler s(5489, 1);
     s.skipTo(9999);
-    EXPECT_NEAR(s.next().at(0), 0.541100678384733, 1e-15);
-    // The levels never reach 0 or 1: 0.5 / 2^53 and 1 - 0.5 / 2^53.
-    EXPECT_DOUBLE_EQ(PopulationSampler::toLevel(0), 5.551115123125783e-17);
+    EXPECT_NEAR(s.next().at(0), 0.5411006783847329, 1e-16);
+    // The levels never reach 0 or 1: 0.5 / 2^52 and 1 - 0.5 / 2^52 (with 53
+    // bits the top level 1 - 2^-54 would round to 1).
+    EXPECT_DOUBLE_EQ(PopulationSampler::toLevel(0), 1.1102230246251565e-16);
     EXPECT_LT(PopulationSampler::toLevel(~std::uint64_t(0)), 1.0);
 }
 
@@ -347,14 +348,13 @@ TEST(CorrelationMatrixTest, RepairGivesANearbyCorrelationMatrix)
     // 0.64637, a Frobenius distance of 0.35363 * sqrt(2 (0.81 + 0.81 + 0.25))
     // = 0.68389.
     EXPECT_LT(std::sqrt(distance), 0.68389);
-    // The independent D, E block is left alone; the contradicting pair
-    // moves the most.
+    // The independent D, E block is left alone. Swapping B and C maps the
+    // input onto itself and the nearest correlation matrix is unique, so it
+    // keeps r_AB = r_AC; all three pairs of the triangle move.
     EXPECT_NEAR(m.at(3, 4), 0.3, 1e-6);
-    ASSERT_FALSE(changes.empty());
-    const auto most = std::max_element(changes.begin(), changes.end(), [](const auto& a, const auto& b) {
-        return std::fabs(a.after - a.before) < std::fabs(b.after - b.before);
-    });
-    EXPECT_EQ(most->first + "/" + most->second, "B/C");
+    EXPECT_NEAR(m.at(0, 1), m.at(0, 2), 1e-9);
+    ASSERT_EQ(changes.size(), 3u);
+    for (const CorrelationMatrix::Change& c : changes) EXPECT_NE(c.first + c.second, "DE");
     std::vector<double> f;
     EXPECT_TRUE(m.factor(f));
 }

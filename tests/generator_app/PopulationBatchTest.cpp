@@ -119,6 +119,19 @@ TEST(PopulationBatch, DocumentsTableAndProvenance)
     EXPECT_TRUE(comment.contains("file: \"Data/Correlations/Stroke.correlation\" sha256 "));
 }
 
+TEST(PopulationBatch, MissingOutputFolderIsMade)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/stroke/population";
+    QStringList args = kStroke;
+    args << "--population" << "1" << "--output-dir" << dir;
+    const Result r = population(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(QFileInfo::exists(dir + "/user_0001.usi"));
+    // Independent parameters without a correlation file.
+    EXPECT_TRUE(readAll(dir + "/user_0001.usi").contains("correlation: none (independent parameters)"));
+}
+
 TEST(PopulationBatch, DocumentNames)
 {
     EXPECT_EQ(PopulationRun::documentName(1, 200), "user_0001.usi");
@@ -157,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PopulationErrors,
     ::testing::Values(
         PopulationError{"NoOutputDir", {"--population", "2"}, "--population needs --output-dir DIR"},
-        PopulationError{"MissingOutputDir", {"--population", "2", "--output-dir", "OUT/none"}, "/none\" is missing"},
+        PopulationError{"OutputDirBelowAFile",
+                        {"--population", "2", "--output-dir", "BAD/contradiction.correlation/users"},
+                        "/users\" cannot be made or is not a writable folder"},
         PopulationError{"ZeroUsers", {"--population", "0", "--output-dir", "OUT"}, "--population wants a whole number"},
         PopulationError{"BadSeed", {"--population", "2", "--seed", "-3", "--output-dir", "OUT"}, "--seed wants"},
         PopulationError{"SeedWithoutPopulation", {"--seed", "3", "--output-dir", "OUT"}, "belong to --population N"},
