@@ -127,6 +127,7 @@ public:
     // Text put into every document this engine exports as an XML comment
     // (where the values came from); empty: none.
     void setProvenance(const QString& text) { provenance = text; }
+    QString provenanceText() const { return provenance; }
 
     // --- Assembly --------------------------------------------------------
 

@@ -1,6 +1,5 @@
 #include "PopulationRun.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,15 +43,6 @@ QString PopulationRun::documentName(int index, int count)
 {
     const int width = std::max(4, static_cast<int>(QString::number(count).size()));
     return QStringLiteral("user_%1.usi").arg(index, width, 10, QLatin1Char('0'));
-}
-
-std::string PopulationRun::fileDigest(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::string();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return std::string();
-    return hash.result().toHex().toStdString();
 }
 
 QString PopulationRun::tablePath() const
@@ -107,33 +97,10 @@ bool PopulationRun::prepare(GeneratorWorkflow& flow, const Settings& settings)
 
     // The files the values come from, hashed once: regenerating a user
     // from its provenance needs the same bytes.
-    std::vector<QString> files = {QString::fromLatin1(GeneratorWorkflow::configurationFile()),
-                                  QStringLiteral("./Config/default_Values.ini"),
-                                  QStringLiteral("./Config/disabilities_info.ini")};
-    for (int m = 0; m < GeneratorWorkflow::kModalityCount; ++m) {
-        const VUM_TYPE type = static_cast<VUM_TYPE>(m);
-        if (!flow.active(type)) continue;
-        files.push_back(flow.modelPath(type));
-        if (type != VUM_MOTOR && type != VUM_VISION) continue;
-        const QString disability = QString::fromStdString(flow.selectedName(type));
-        files.push_back(QStringLiteral("./Data/MSP Data/%1_parameters.ini").arg(disability));
-    }
-    for (const Slot& slot : slots_) {
-        if (std::string(slot.modality) != "motor") continue;
-        const QString disability = QString::fromStdString(slot.engine->getDisability());
-        for (int i : slot.indices) {
-            const QString name = QString::fromStdString(slot.engine->parameterAt(i).name);
-            for (const char* kind : {"msp", "literature"}) {
-                const QString path = QStringLiteral("./Data/MSP Data/%1/%2_%3.data").arg(disability, name, kind);
-                if (QFileInfo(path).isFile()) files.push_back(path);
-            }
-        }
-    }
-    if (!settings.correlationFile.isEmpty()) files.push_back(settings.correlationFile);
-    for (const QString& f : files) {
-        if (!QFileInfo(f).isFile()) continue;
-        digests_.push_back({local(f), fileDigest(f)});
-    }
+    std::vector<QString> files = flow.dataFiles();
+    if (!settings.correlationFile.isEmpty() && QFileInfo(settings.correlationFile).isFile())
+        files.push_back(settings.correlationFile);
+    for (const QString& f : files) digests_.push_back({local(f), GeneratorWorkflow::fileDigest(f)});
 
     correlationState_ = "none (independent parameters)";
     if (!settings.correlationFile.isEmpty()) {

@@ -68,8 +68,6 @@ public:
     // The document of user `index` (from 1): user_0001.usi, wider when the
     // population needs more digits.
     static QString documentName(int index, int count);
-    // SHA-256 of a file's bytes as lowercase hex; empty when unreadable.
-    static std::string fileDigest(const QString& path);
 
 private:
     struct Slot {

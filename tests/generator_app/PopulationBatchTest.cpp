@@ -210,3 +210,23 @@ TEST(PopulationBatch, RepairIsAskedForAndPrinted)
         << r.err;
     EXPECT_TRUE(readAll(out.path() + "/user_0001.usi").contains("(repaired to the nearest correlation matrix)"));
 }
+
+TEST(PopulationBatch, SingleUserDocumentsCarryTheirProvenanceToo)
+{
+    QTemporaryDir tmp;
+    std::ostringstream out, err;
+    const QStringList args = {"usergen", "--batch", "--motor", "Stroke", "--percent", "50", "--output",
+                              tmp.path() + "/one.usi"};
+    ASSERT_EQ(BatchRunner::run(BatchRunner::parse(args), out, err), 0) << err.str();
+    const QString doc = QString::fromUtf8(readAll(tmp.path() + "/one.usi"));
+    const QString comment = doc.left(doc.indexOf("-->"));
+    EXPECT_TRUE(comment.contains("\nmode: percentage 0.5 (joint: each motor parameter at the share^(1/N))\n"))
+        << comment.toStdString();
+    EXPECT_TRUE(comment.contains("\nparameter: motor \"Shoulder Flexion\"; distribution information (Gaussian); share 0."))
+        << comment.toStdString();
+    const std::string digest = sha256sum(QStringLiteral("./Data/MSP Data/Stroke_parameters.ini"));
+    ASSERT_EQ(digest.size(), 64u);
+    EXPECT_TRUE(comment.contains(QString::fromStdString("file: \"./Data/MSP Data/Stroke_parameters.ini\" sha256 " +
+                                                        digest)));
+    EXPECT_EQ(apptest::schemaErrors(tmp.path() + "/one.usi"), "");
+}
