@@ -106,6 +106,29 @@ public:
     // Back to an empty catalogue; drops the exporter.
     virtual void clearMemory();
 
+    // --- Population --------------------------------------------------------
+
+    // The parameters a sampled population varies, as indices: every enabled
+    // parameter with a cumulative curve, in catalogue order, except the two
+    // blind-spot ranges (they keep their information values). Empty before
+    // processing and for hearing and cognitive generators.
+    std::vector<int> populationIndices() const;
+    // One virtual user: parameter populationIndices()[k] takes the value at
+    // level levels[k] of its cumulative curve, read upwards (level 0.3 is
+    // the value 30 % of the group lie below, whichever way the parameter
+    // counts as affected) from the same curve getValue reads; its
+    // percentile becomes the share that getValue reads the value back at.
+    // 1 on success; 0 (nothing changed) when the sizes differ or a level
+    // is not in 0..1.
+    int applyPopulationLevels(const std::vector<double>& levels);
+    // How parameter i's curve was made: "distribution information
+    // (Gaussian)", "hybrid regression", ...; empty for an index out of range.
+    std::string estimationMethod(int index) const;
+    // Text put into every document this engine exports as an XML comment
+    // (where the values came from); empty: none.
+    void setProvenance(const QString& text) { provenance = text; }
+    QString provenanceText() const { return provenance; }
+
     // --- Assembly --------------------------------------------------------
 
     // Reads the generic model of the disability (for the cognitive type:
@@ -268,4 +291,5 @@ protected:
     GeneratorPrompt* prompt_;
     ProcessingSummary summary;
     QString anthropometricFile;
+    QString provenance;
 };

@@ -12,9 +12,6 @@
 
 namespace {
 
-const char* const kRegressionMethods[] = {"parametric regression", "non-parametric regression",
-                                          "small-sample regression", "hybrid regression", "comparison of all methods"};
-
 std::vector<PointD> toPoints(const QVector<QPointF>& curve)
 {
     std::vector<PointD> out;
@@ -46,15 +43,7 @@ std::vector<ParameterReport> VUMGeneratorEngine::diagnoseParameters(const statfi
         r.increases = info.increases;
         const bool byRegression = type == VUM_MOTOR && (info.infoLoaded == 0 || info.forceRegression == 1);
         const int regressionType = static_cast<int>(info.regressionSettings[REGRESSION_TYPE]);
-        if (byRegression) {
-            r.method = regressionType >= 0 && regressionType <= 4 ? kRegressionMethods[regressionType] : "regression";
-            if (regressionType == 0)
-                r.method += " (" + statfit::distributionName(static_cast<int>(info.regressionSettings[PARAMETRIC_DISTRIBUTION])) + ")";
-        } else if (info.infoType == 2) {
-            r.method = "small-sample distribution information";
-        } else {
-            r.method = "distribution information (" + statfit::distributionName(info.distribution) + ")";
-        }
+        r.method = estimationMethod(static_cast<int>(&info - parameters.data()));
 
         std::vector<double> samples;
         std::string message;

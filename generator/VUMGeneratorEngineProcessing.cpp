@@ -409,6 +409,7 @@ int VUMGeneratorEngine::saveParameters(QString path)
         ex.setACTRModel(actrModels);
         ex.prepareDataForExport(exportableParameters());
     }
+    ex.setProvenance(provenance);
     const int written = ex.exportData(path);
     return r == 1 && written == 1 ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <iosfwd>
 #include <string>
@@ -27,6 +28,13 @@ public:
         QString error;  // set when the command line is not understood
         // A hidden aid for looking at the window: grab screenshots to this folder.
         QString screenshots;
+        // Population road (--population N): N sampled users in outputDir.
+        bool populationRoad = false;  // any population option given: errors exit with 2
+        int population = 0;
+        quint64 seed = 1;
+        QString correlation;
+        bool repairCorrelation = false;
+        QString outputDir;
     };
 
     static Options parse(const QStringList& arguments);
@@ -36,4 +44,8 @@ public:
     // The whole batch road; 0 on success, 1 with one error line otherwise
     // (and nothing written).
     static int run(const Options& options, std::ostream& out, std::ostream& err);
+    // The population road: 0 on success, 2 for bad arguments or an
+    // unreadable or unusable file (one line naming it), 1 when writing
+    // failed.
+    static int runPopulation(const Options& options, std::ostream& out, std::ostream& err);
 };

@@ -1,6 +1,13 @@
 #include "GeneratorWorkflow.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
 #include "ParameterConfigReader.h"
+#include "UsermodelkitVersion.h"
 
 namespace {
 
@@ -220,7 +227,80 @@ int GeneratorWorkflow::exportModel(const QString& path)
         motor.setHearingParameters(hearing->getProcessedModel(), hearing->getDisabilities());
     if (modalities[VUM_COGNITIVE].active && cognitive)
         motor.setCognitiveParameters(cognitive->getCognitiveModel(), cognitive->getDisabilities());
-    return motor.saveParameters(path) != 0 ? 1 : 0;
+    const bool ownProvenance = motor.provenanceText().isEmpty();
+    if (ownProvenance) motor.setProvenance(QString::fromStdString(percentageProvenance()));
+    const int written = motor.saveParameters(path) != 0 ? 1 : 0;
+    if (ownProvenance) motor.setProvenance(QString());
+    return written;
+}
+
+std::string GeneratorWorkflow::fileDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::string();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return std::string();
+    return hash.result().toHex().toStdString();
+}
+
+std::vector<QString> GeneratorWorkflow::dataFiles() const
+{
+    std::vector<QString> files = {QString::fromLatin1(configurationFile()),
+                                  QStringLiteral("./Config/default_Values.ini"),
+                                  QStringLiteral("./Config/disabilities_info.ini")};
+    for (int m = 0; m < kModalityCount; ++m) {
+        const VUM_TYPE type = static_cast<VUM_TYPE>(m);
+        if (!active(type)) continue;
+        files.push_back(modelPath(type));
+        if (type == VUM_MOTOR || type == VUM_VISION)
+            files.push_back(QStringLiteral("./Data/MSP Data/%1_parameters.ini").arg(QString::fromStdString(selectedName(type))));
+    }
+    const VUMGeneratorEngine* motor = active(VUM_MOTOR) ? generator(VUM_MOTOR) : nullptr;
+    if (motor) {
+        const QString disability = QString::fromStdString(motor->getDisability());
+        for (int i : motor->populationIndices()) {
+            const QString name = QString::fromStdString(motor->parameterAt(i).name);
+            for (const char* kind : {"msp", "literature"})
+                files.push_back(QStringLiteral("./Data/MSP Data/%1/%2_%3.data").arg(disability, name, kind));
+        }
+    }
+    std::vector<QString> existing;
+    for (const QString& f : files)
+        if (QFileInfo(f).isFile()) existing.push_back(f);
+    return existing;
+}
+
+std::string GeneratorWorkflow::percentageProvenance() const
+{
+    const VUMGeneratorEngine* motor = generator(VUM_MOTOR);
+    const double p = motor ? const_cast<VUMGeneratorEngine*>(motor)->settedUserPercentage() : 0.0;
+    char share[64];
+    std::snprintf(share, sizeof share, "%.17g", p);
+    std::string t = "Provenance of this virtual user; the same generator version, data files and options give the "
+                    "same values.\n";
+    t += "generator: usergen " + std::string(usermodelkitVersion()) + "\n";
+    t += "mode: percentage " + std::string(share) +
+         (processingType == 1 ? " (joint: each motor parameter at the share^(1/N))" : " (each parameter at the share)") +
+         "\n";
+    for (int m = 0; m < kModalityCount; ++m) {
+        const VUM_TYPE type = static_cast<VUM_TYPE>(m);
+        if (!active(type)) continue;
+        t += std::string("disability: ") + modalityName(type) + " \"" + selectedName(type) + "\"\n";
+    }
+    for (VUM_TYPE type : {VUM_MOTOR, VUM_VISION}) {
+        const VUMGeneratorEngine* g = active(type) ? generator(type) : nullptr;
+        if (!g) continue;
+        for (int i : g->populationIndices()) {
+            const PARAMETER_INFO info = g->parameterAt(i);
+            char numbers[96];
+            std::snprintf(numbers, sizeof numbers, "share %.17g; value %.17g", info.percentile, info.value);
+            t += std::string("parameter: ") + modalityName(type) + " \"" + info.name + "\"; " +
+                 g->estimationMethod(i) + "; " + numbers + "\n";
+        }
+    }
+    for (const QString& f : dataFiles())
+        t += "file: \"" + f.toLocal8Bit().toStdString() + "\" sha256 " + fileDigest(f) + "\n";
+    return t;
 }
 
 int GeneratorWorkflow::loadPersona()

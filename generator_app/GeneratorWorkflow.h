@@ -83,8 +83,19 @@ public:
     // ".usi" appended unless the name contains "usi" anywhere.
     static QString withExtension(const QString& name);
     // Hands the other modalities to the motor generator and writes path.
-    // 1 when the document was written.
+    // 1 when the document was written. Unless the motor generator carries a
+    // provenance text already (a population run), the document records how
+    // its values were made: generator version, percentage, the disabilities,
+    // per value its method and share, and the SHA-256 of dataFiles().
     int exportModel(const QString& path);
+
+    // The data files the processed values come from, as they exist: the
+    // configuration, the generic models, the parameter files of motor and
+    // vision, the measured and literature samples of the motor parameters
+    // with a curve.
+    std::vector<QString> dataFiles() const;
+    // SHA-256 of a file's bytes as lowercase hex; empty when unreadable.
+    static std::string fileDigest(const QString& path);
 
     // Persona road: load a persona through a motor generator (made if
     // needed); exportPersona writes it; endPersona drops the generator.
@@ -102,6 +113,8 @@ private:
         std::unique_ptr<VUMGeneratorEngine> generator;
     };
 
+    // The provenance text of a percentage export.
+    std::string percentageProvenance() const;
     Modality& at(VUM_TYPE modality);
     const Modality& at(VUM_TYPE modality) const;
 

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "PopulationDialog.h"
 #include "VUMGenerator.h"
 #include "WidgetGeneratorPrompt.h"
 
@@ -151,15 +152,18 @@ void Orvane_VirtualUserGenerator_MainWindow::buildWidgets()
     exportButton = new QPushButton(tr("Export"), left);
     anthropometricsButton = new QPushButton(tr("Anthropometrics"), left);
     personaButton = new QPushButton(tr("Persona"), left);
+    populationButton = new QPushButton(tr("Population..."), left);
     QGridLayout* buttons = new QGridLayout();
     buttons->addWidget(initializeButton, 0, 0);
     buttons->addWidget(processButton, 0, 1);
     buttons->addWidget(exportButton, 1, 0);
+    buttons->addWidget(populationButton, 1, 1);
     buttons->addWidget(anthropometricsButton, 2, 0);
     buttons->addWidget(personaButton, 2, 1);
     leftLayout->addLayout(buttons);
     buttonGroup = new QButtonGroup(this);
-    for (QPushButton* b : {initializeButton, processButton, exportButton, anthropometricsButton, personaButton})
+    for (QPushButton* b :
+         {initializeButton, processButton, exportButton, anthropometricsButton, personaButton, populationButton})
         buttonGroup->addButton(b);
     connect(buttonGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
             &Orvane_VirtualUserGenerator_MainWindow::manageButtonClick);
@@ -252,6 +256,19 @@ void Orvane_VirtualUserGenerator_MainWindow::manageButtonClick(QAbstractButton* 
         exportModel();
     else if (text == tr("Anthropometrics"))
         loadAnthropometrics();
+    else if (text == tr("Population..."))
+        drawPopulation();
+}
+
+void Orvane_VirtualUserGenerator_MainWindow::drawPopulation()
+{
+    VUMGeneratorEngine* motor = flow.generator(VUM_MOTOR);
+    if (!flow.canExport() || !motor || motor->populationIndices().empty()) {
+        prompt->critical(tr("Error"), tr("Process the parameters before drawing a population!"));
+        return;
+    }
+    PopulationDialog dialog(flow, percentBox->value(), prompt, this);
+    dialog.exec();
 }
 
 void Orvane_VirtualUserGenerator_MainWindow::status(const QString& text)

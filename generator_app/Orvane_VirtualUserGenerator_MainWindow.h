@@ -62,6 +62,8 @@ private:
     void loadAnthropometrics();
     void exportModel();
     void exportPersona();
+    // The "Population..." dialog over the processed generators.
+    void drawPopulation();
     // The save dialog and the ".usi" rule; empty when the user cancelled.
     QString askExportName();
     void status(const QString& text);
@@ -94,6 +96,7 @@ private:
     QPushButton* exportButton;
     QPushButton* anthropometricsButton;
     QPushButton* personaButton;
+    QPushButton* populationButton;
     QButtonGroup* buttonGroup;
     QListWidget* motorList;
     QListWidget* visionList;

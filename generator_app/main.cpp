@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     const BatchRunner::Options options = BatchRunner::parse(arguments);
     if (!options.error.isEmpty()) {
         std::cerr << "usergen: " << options.error.toLocal8Bit().constData() << "\n";
-        return 1;
+        return options.populationRoad ? 2 : 1;
     }
     if (options.help) {
         BatchRunner::printHelp(std::cout);
@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     if (options.batch) {
         QCoreApplication app(argc, argv);
         platform::useCNumericLocale();
+        if (options.populationRoad) return BatchRunner::runPopulation(options, std::cout, std::cerr);
         return BatchRunner::run(options, std::cout, std::cerr);
     }
 

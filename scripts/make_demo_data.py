@@ -1139,6 +1139,24 @@ def describe_source(src):
     return "**" + src + "**" if src == A else "**" + src.replace("assumption", "assumption", 1) + "**"
 
 
+CORRELATION_NOTE = """
+## Correlations of the Stroke population
+
+`Data/Correlations/Stroke.correlation` joins the demo Stroke parameters when a
+population is drawn (`usergen --batch --motor Stroke --population N
+--correlation Data/Correlations/Stroke.correlation`). It is hand-written, not
+made by this script. **Assumption, not measured:** in the affected (left) arm of
+a hemiparetic stroke the joint ranges fall together with the severity, so
+neighbouring joints of that arm are correlated (Spearman 0.6 shoulder flexion /
+abduction, 0.5 shoulder / elbow, elbow / pronation and wrist flexion /
+extension, 0.4 elbow / wrist flexion and pronation / wrist flexion); left and
+right of the same joint (elbow, wrist pronation, flexion and extension, hip
+flexion and extension, knee flexion) are weakly correlated (Spearman 0.3), as
+age and general condition act on both sides. The shoulder ranges are one value
+for both arms in the generated model. The matrix is positive definite (checked
+by the generator tests)."""
+
+
 def make_readme():
     out = [README_HEAD % {"seed": MASTER_SEED}]
     out.append("## Published figures used\n")
@@ -1206,6 +1224,7 @@ def make_readme():
                "always comes together with \"Weight Shift\".")
     out.append("- A parameter's offer depends only on its entry in the generic model; the values in the generic "
                "models are the typical values of the rows above and are not used for generation.")
+    out.append(CORRELATION_NOTE)
     write(["Data", "README.md"], "\n".join(out) + "\n")
 
 

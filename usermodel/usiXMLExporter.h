@@ -88,6 +88,11 @@ public:
     // temporary file in the target's folder that replaces the target only
     // on success, so an existing file is never left half written.
     int exportData(QString path);
+    // Text written as an XML comment before the root element of every later
+    // export (a comment, so the document still validates against the
+    // schema); empty: none. A "--", which a comment may not hold, is
+    // written as "- -".
+    void setProvenance(const QString& text) { provenance = text; }
 
 private:
     friend class usiXMLExporterTestAccess;
@@ -107,4 +112,5 @@ private:
     AnthropometricModel anthropometricModel;
     std::vector<ACT_R_Model> pendingActrModel;
     std::vector<DisabilityInfo> extraDisabilities;
+    QString provenance;
 };

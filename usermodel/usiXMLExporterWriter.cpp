@@ -27,9 +27,15 @@ public:
     {
     }
 
-    void write(const QString& timestamp)
+    void write(const QString& timestamp, const QString& provenance)
     {
         xml_.writeStartDocument(QStringLiteral("1.0"));
+        if (!provenance.isEmpty()) {
+            QString safe = provenance;
+            while (safe.contains(QLatin1String("--"))) safe.replace(QLatin1String("--"), QLatin1String("- -"));
+            if (safe.endsWith(QLatin1Char('-'))) safe += QLatin1Char(' ');
+            xml_.writeComment(QLatin1Char('\n') + safe + QLatin1Char('\n'));
+        }
         xml_.writeStartElement(QStringLiteral("uiModel"));
         xml_.writeAttribute(QStringLiteral("xmlns"), QLatin1String(usiXMLExporter::kUsiXmlNamespace));
         xml_.writeAttribute(QStringLiteral("xmlns:xsi"),
@@ -506,7 +512,7 @@ int usiXMLExporter::exportData(QString path)
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.setCodec("UTF-8");
-    DocumentWriter(xml, exportModel, anthropometricModel).write(timestamp);
+    DocumentWriter(xml, exportModel, anthropometricModel).write(timestamp, provenance);
     if (xml.hasError()) {
         file.cancelWriting();
         return 0;

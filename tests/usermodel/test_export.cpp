@@ -269,3 +269,24 @@ TEST(ExportDocument, FullDiskKeepsTheOldModel)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"model.usi"});
     QFile::remove(target);
 }
+
+TEST(ExportDocument, ProvenanceIsACommentBeforeTheRoot)
+{
+    Sandbox box;
+    usiXMLExporter e;
+    e.initializeExtractor();
+    e.prepareDataForExport({});
+    // "--" may not stand in a comment, nor may the text end in "-".
+    e.setProvenance("seed: 7\nnote: a -- b --- c -");
+    const QString out = box.path("provenance.usi");
+    ASSERT_TRUE(exportValid(e, out));
+    const QString text = readText(out);
+    EXPECT_TRUE(text.contains("<!--\nseed: 7\nnote: a - - b - - - c - \n-->")) << text.toStdString();
+    EXPECT_LT(text.indexOf("<!--"), text.indexOf("<uiModel"));
+    const QDomDocument doc = parse(out);
+    EXPECT_EQ(doc.documentElement().localName().toStdString(), "uiModel");
+    // Cleared: the next document has no comment.
+    e.setProvenance(QString());
+    ASSERT_EQ(e.exportData(out), 1);
+    EXPECT_FALSE(readText(out).contains("<!--"));
+}
