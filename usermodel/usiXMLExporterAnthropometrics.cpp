@@ -99,12 +99,18 @@ int usiXMLExporter::loadAnthropometricsModel(QString path)
 {
     QByteArray data;
     if (!xmlguard::readRegularFile(path, data)) return 0;
+    return loadAnthropometricsModelData(data);
+}
+
+int usiXMLExporter::loadAnthropometricsModelData(QByteArray data)
+{
     // The file is read through our own screen first: the stream reader
     // compares every attribute with all earlier ones of its element, which
     // a file of millions of attributes turns into hours.
     AnthropometricModel& a = anthropometricModel;
     QXmlStreamReader xml;
-    const bool acceptable = xmlguard::withinLimits(data);
+    // Bytes from memory get the same size bound a file read has.
+    const bool acceptable = data.size() <= xmlguard::Limits().maxBytes && xmlguard::withinLimits(data);
     if (acceptable) {
         data.replace("\r\n", "\n");  // text mode
         xml.addData(data);

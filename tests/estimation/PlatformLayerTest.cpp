@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "TestSupport.h"
@@ -79,6 +80,43 @@ TEST_F(PrivateProfileTest, IntegersParseLikeThePlatform)
     EXPECT_EQ(getPrivateProfileInt("A", "e", 5, p), 0);
     EXPECT_EQ(getPrivateProfileInt("A", "f", 5, p), 5);
     EXPECT_EQ(getPrivateProfileInt("A", "g", 5, p), 5);
+}
+
+// The text in memory reads as the same text in a file: the rules above, case
+// by case, without a file.
+TEST(PrivateProfileText, ReadsLikeTheFile)
+{
+    using platform::getPrivateProfileIntFromText;
+    using platform::getPrivateProfileStringFromText;
+    const std::string text = "\xEF\xBB\xBF[Data]\r\nM=1\nm=2\n  key  =  some value ; note  \r\n"
+                             "q=\"quoted\"\nn=0x1F\nd=12abc\n[DATA]\ns=3\n";
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* def;
+        const char* expected;
+    } cases[] = {
+        {"data", "m", "d", "1"},                       // first of two keys, any case
+        {"DATA", "s", "d", "d"},                       // only the first section is searched
+        {"Data", "key", "d", "some value ; note"},     // trimmed, inline text kept
+        {"Data", "q", "d", "quoted"},                  // quotes removed
+        {"Data", "none", "null  ", "null"},            // default trimmed
+        {"Other", "m", "d", "d"},
+    };
+    for (const Case& c : cases) {
+        char buf[64];
+        const unsigned long n = getPrivateProfileStringFromText(c.section, c.key, c.def, buf, sizeof buf, text);
+        EXPECT_STREQ(buf, c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(n, std::strlen(c.expected));
+    }
+    EXPECT_EQ(getPrivateProfileIntFromText("Data", "n", 5, text), 31);  // 0x1F = 16 + 15
+    EXPECT_EQ(getPrivateProfileIntFromText("Data", "d", 5, text), 12);
+    EXPECT_EQ(getPrivateProfileIntFromText("Data", "absent", 5, text), 5);
+    EXPECT_EQ(getPrivateProfileIntFromText("Data", "m", 5, std::string()), 5);
+    // "quoted" (6 characters) into a buffer of 4: three and the terminator.
+    char small[4];
+    EXPECT_EQ(getPrivateProfileStringFromText("Data", "q", "", small, sizeof small, text), 3u);
+    EXPECT_STREQ(small, "quo");
 }
 
 TEST(CRandTest, ReproducesTheClassicRuntimeSequence)
