@@ -10,6 +10,9 @@ namespace statfit {
 class CIniFile {
 public:
     explicit CIniFile(const std::string& path, unsigned long bufferSize = 1024);
+    // A reader over the text of a file already in memory, with the same
+    // rules (a path reader reads its file again on every call).
+    static CIniFile fromText(std::string text, unsigned long bufferSize = 1024);
 
     // Text of `key`, cut to the buffer. `ok` is false when the text filled
     // the buffer exactly up to its second-to-last position (the platform's
@@ -23,8 +26,12 @@ public:
     int readInt(const std::string& key, int defaultValue) const;
 
 private:
+    unsigned long profileString(const char* key, const char* def, char* buf, unsigned long size) const;
+
     std::string path_;
     unsigned long bufferSize_;
+    bool fromMemory_ = false;
+    std::string text_;
 };
 
 // atof over the C numeric locale: the longest number prefix after leading

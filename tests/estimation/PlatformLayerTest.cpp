@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "io/CIniFile.h"
 #include "platform/CRand.h"
 #include "platform/FileAccess.h"
 #include "platform/PrivateProfile.h"
@@ -117,6 +118,30 @@ TEST(PrivateProfileText, ReadsLikeTheFile)
     char small[4];
     EXPECT_EQ(getPrivateProfileStringFromText("Data", "q", "", small, sizeof small, text), 3u);
     EXPECT_STREQ(small, "quo");
+}
+
+// The literature reader over text in memory: numbers as atof reads them, the
+// default for what is missing, and the possible-cut signal of a text that
+// fills the buffer to its second-to-last place.
+TEST(LiteratureText, ReadsNumbersStringsAndIntegers)
+{
+    const statfit::CIniFile ini =
+        statfit::CIniFile::fromText("[DATA]\ndistribution=Gaussian\nm=180\ns=6e1x\nt=abc\nn=0x10\n");
+    EXPECT_EQ(ini.readNumber("m", -1.0), 180.0);
+    EXPECT_EQ(ini.readNumber("s", -1.0), 60.0);   // 6e1, the x ignored
+    EXPECT_EQ(ini.readNumber("t", -1.0), 0.0);    // no number prefix: 0 like atof
+    EXPECT_EQ(ini.readNumber("none", 2.5), 2.5);  // default through "2.500000"
+    EXPECT_EQ(ini.readInt("n", 7), 16);
+    EXPECT_EQ(ini.readInt("none", 7), 7);
+    EXPECT_EQ(ini.readString("distribution", "x"), "Gaussian");
+
+    // Buffer of 5: "abc" ends at index 3 (= 5 - 2), "ab" leaves it free.
+    const statfit::CIniFile small = statfit::CIniFile::fromText("[DATA]\na=abc\nb=ab\n", 5);
+    bool ok = true;
+    EXPECT_EQ(small.readString("a", "", &ok), "abc");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(small.readString("b", "", &ok), "ab");
+    EXPECT_TRUE(ok);
 }
 
 TEST(CRandTest, ReproducesTheClassicRuntimeSequence)
