@@ -255,6 +255,13 @@ def main():
                  ["--scene", "s.xml", "--scenario", "t.xml", "--users-dir", "Data/UserModels", "--level", "2",
                   "--collision-avoidance", "--csv", "out.csv", "--design-report", "r.xml"],
                  ["--scene", "s.xml", "--scenario", "t.xml", "--users"], ["--level", "3"]])
+    args_target("fuzz_viewer_run_args",
+                ["--config", "--scene", "--scenario", "--vum", "--avatar", "--report-dir", "--level",
+                 "--collision-avoidance"],
+                [["--config", "Data/OrvSim-3D Configurations/KitchenLimitedShoulder.OS3Dconfig"],
+                 ["--scene", "s.xml", "--scenario", "t.xml", "--vum", "u.usi", "--avatar", "a.xml", "--level", "0",
+                  "--collision-avoidance", "--report-dir", "out"],
+                 ["--config", "c.OS3Dconfig", "--scene", "s.xml"], ["--level", "-1"], ["--report-dir", ""]])
     return 0
 
 
