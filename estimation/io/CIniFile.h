@@ -1,13 +1,16 @@
 #pragma once
 
 // The literature-file reader: a path and a buffer size over the platform's
-// profile functions, section "DATA". Internal to the library (the user
-// model generator has its own reader with other section rules).
+// profile functions, section "DATA". Used inside the library (the user
+// model generator has its own reader with other section rules); exported
+// for the tests and fuzz targets.
 #include <string>
+
+#include "../statfit_global.h"
 
 namespace statfit {
 
-class CIniFile {
+class STATFIT_EXPORT CIniFile {
 public:
     explicit CIniFile(const std::string& path, unsigned long bufferSize = 1024);
     // A reader over the text of a file already in memory, with the same
@@ -36,6 +39,6 @@ private:
 
 // atof over the C numeric locale: the longest number prefix after leading
 // blanks (decimal, hexadecimal, inf, nan), 0 when there is none.
-double parseNumberPrefix(const char* text);
+STATFIT_EXPORT double parseNumberPrefix(const char* text);
 
 }  // namespace statfit
