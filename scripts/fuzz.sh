@@ -84,7 +84,7 @@ run_one() {
     (cd "$work" && "$bindir/$name" "${args[@]}" "$work/new" "$corpus" >"$work/log" 2>&1)
     local rc=$?
     local runs
-    runs=$(sed -n 's/^stat::number_of_executed_runs: *//p' "$work/log" | tail -1)
+    runs=$(sed -n 's/^stat::number_of_executed_\(runs\|units\): *//p' "$work/log" | tail -1)
     [[ -z "$runs" ]] && runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$work/log" | tail -1)
     if [[ $rc -ne 0 ]]; then
         local what

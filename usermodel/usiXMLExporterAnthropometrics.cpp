@@ -104,13 +104,15 @@ int usiXMLExporter::loadAnthropometricsModel(QString path)
 
 int usiXMLExporter::loadAnthropometricsModelData(QByteArray data)
 {
+    // Bytes from memory past the size a file may have are refused as such a
+    // file is: unread, nothing changes.
+    if (data.size() > xmlguard::Limits().maxBytes) return 0;
     // The file is read through our own screen first: the stream reader
     // compares every attribute with all earlier ones of its element, which
     // a file of millions of attributes turns into hours.
     AnthropometricModel& a = anthropometricModel;
     QXmlStreamReader xml;
-    // Bytes from memory get the same size bound a file read has.
-    const bool acceptable = data.size() <= xmlguard::Limits().maxBytes && xmlguard::withinLimits(data);
+    const bool acceptable = xmlguard::withinLimits(data);
     if (acceptable) {
         data.replace("\r\n", "\n");  // text mode
         xml.addData(data);

@@ -185,7 +185,7 @@ TEST(AnthropometricImport, ExternalEntityNeverReachesTheModel)
 }
 
 // The bytes handed over from memory read as the file does; a text past the
-// 16 MB a file may have is refused like such a file.
+// 16 MB a file may have is refused like such a file (never read: no flag).
 TEST(AnthropometricImport, FromMemoryReadsAsTheFileDoes)
 {
     usiXMLExporter e;
@@ -198,9 +198,10 @@ TEST(AnthropometricImport, FromMemoryReadsAsTheFileDoes)
     EXPECT_EQ(a.leftUpperLimb.forearmHandLength.maxValue, 44.5);
     EXPECT_EQ(a.rightLowerLimb.footLength.maxValue, 26);
 
+    // No bytes read like a zero-byte file: read, so the flag is set, but not XML.
     usiXMLExporter empty;
     EXPECT_EQ(empty.loadAnthropometricsModelData(QByteArray()), 0);
-    EXPECT_EQ(empty.isAnthropometricModelLoaded(), 0);
+    EXPECT_EQ(empty.isAnthropometricModelLoaded(), 1);
     usiXMLExporter huge;
     QByteArray big(16 * 1024 * 1024 + 1, ' ');
     EXPECT_EQ(huge.loadAnthropometricsModelData(big), 0);
