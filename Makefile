@@ -9,7 +9,7 @@ CTEST_ARGS ?=
 STEP       := bash scripts/run-step.sh
 LOGS        = $(abspath $(BUILD))/logs
 
-.PHONY: all deps configure build demo test run bench asan fuzz install clean
+.PHONY: all deps configure build demo test run bench asan fuzz fuzz-build fuzz-smoke fuzz-long install clean
 
 all: build
 
@@ -54,6 +54,19 @@ $(FUZZ_BUILD)/build.ninja:
 
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Only the fuzz targets and the libraries under them.
+fuzz-build: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+# Every target for 30 s from its committed corpus; fails on any finding.
+fuzz-smoke: fuzz-build
+	@JOBS=$(JOBS) bash scripts/fuzz.sh smoke $(FUZZ_BUILD) $(or $(SECONDS),30)
+
+# make fuzz-long HOURS=N: N hours of wall time shared by all targets over the
+# cores; new inputs are merged back into fuzz/corpus/<target>.
+fuzz-long: fuzz-build
+	@JOBS=$(JOBS) bash scripts/fuzz.sh long $(FUZZ_BUILD) $(HOURS)
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)

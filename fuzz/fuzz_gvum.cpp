@@ -1,6 +1,7 @@
-// libFuzzer target of the generic-model / persona reader.
+// libFuzzer target of the generic-model / persona reader, fed from memory;
+// the imported model must survive a copy and a full export.
+#include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QString>
 
 #include <cstddef>
@@ -11,13 +12,12 @@
 
 namespace {
 
-// The reader takes a path: every input goes through one file per process.
-const QString& inputPath()
+// The export writes a file: one per process, in memory where there is a
+// memory file system (the export syncs its file).
+const QString& outputPath()
 {
-    // A memory file system where there is one: the export syncs its file.
     static const QString dir = QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    static const QString path =
-        dir + "/fuzz_gvum_" + QString::number(::getpid()) + ".usi";
+    static const QString path = dir + "/fuzz_gvum_" + QString::number(::getpid()) + ".usi";
     return path;
 }
 
@@ -25,16 +25,11 @@ const QString& inputPath()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    {
-        QFile f(inputPath());
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
     usiXMLExporter exporter;
-    exporter.loadGVUM(inputPath(), static_cast<int>(size & 1));
-    // The imported model must survive a copy and a full export.
+    exporter.loadGVUMData(QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size)),
+                          static_cast<int>(size & 1));
     exporter.prepareToExportPersona();
-    exporter.exportData(inputPath() + ".out");
+    exporter.exportData(outputPath());
     (void)exporter.getImportedGVUM();
     return 0;
 }

@@ -45,9 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (r.initializeData() != 1) std::abort();
     r.setParameter(REGRESSION_TYPE, 0);
     r.process();
-    // The methods that draw from the literature distribution.
-    const int type = size % 2 == 0 ? 3 : 2;
-    r.setParameter(REGRESSION_TYPE, type);
+    // The hybrid draws from the literature distribution. The small-sample
+    // method (type 2) is left out: its pairing makes up to 4e8 generator
+    // draws by design for an ordinary literature file, seconds in a release
+    // build and past the 10 s timeout under the sanitizers (the corpus keeps
+    // such a file, timeout-small-sample-ordinary); its unit tests and its
+    // benchmark cover it.
+    r.setParameter(REGRESSION_TYPE, 3);
     r.setParameter(HYBRID_SOURCE, 2);
     r.setParameter(LITERATURE_DISTRIBUTION, static_cast<double>(size % 6));
     r.process();

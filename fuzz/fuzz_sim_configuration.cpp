@@ -1,23 +1,16 @@
-// Any bytes as an ".OS3Dconfig" configuration file (read from disk, as the core
-// only reads it by path); the files it names are loaded when they exist.
+// Any bytes as an ".OS3Dconfig" configuration, fed from memory; relative
+// file names are looked for beside a configuration that does not exist, so
+// only files the bytes name absolutely (or in the working folder) load.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "Simulation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = "/tmp/fuzz_sim_config_" + std::to_string(getpid()) + ".OS3Dconfig";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string text(reinterpret_cast<const char*>(data), size);
     Simulation sim;
-    sim.LoadConfigurationFile3D(path);
-    std::remove(path.c_str());
+    sim.LoadConfigurationFromString(text, "fuzz-input.OS3Dconfig");
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "ParameterConfigReader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 
 #include "CSADirRead.h"
 
@@ -17,12 +19,23 @@ bool ParameterConfigReader::readConfiguration(std::string path)
     }
     QFile file(QString::fromStdString(path));
     // A folder opens on some systems but reads nothing: treat it as unopenable.
-    if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly)) {
         errorText = QStringLiteral("Cannot open file for reading!");
         return false;
     }
-    const bool ok = parseFeatures(&file);
+    const QByteArray bytes = file.readAll();
     file.close();
+    return readConfigurationData(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+bool ParameterConfigReader::readConfigurationData(const char* data, std::size_t size)
+{
+    parameterNames.clear();
+    errorText.clear();
+    QByteArray bytes = QByteArray::fromRawData(data ? data : "", static_cast<int>(std::min<std::size_t>(size, INT_MAX)));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const bool ok = parseFeatures(&buffer);
     setDevice(nullptr);
     if (!ok) {
         errorText = QStringLiteral("Error parsing file!");

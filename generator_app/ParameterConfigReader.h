@@ -3,6 +3,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     // reading!" or "Error parsing file!". Names read before a parse error
     // stay in the list.
     bool readConfiguration(std::string path);
+    // The same from bytes already in memory (the path version reads the
+    // file and calls this); an empty buffer is "Error parsing file!".
+    bool readConfigurationData(const char* data, std::size_t size);
     // The disability names found below folder, depth first (the deepest
     // folders first, the folder itself last). The paths of the files found
     // are kept in the same order (repositoryPaths).

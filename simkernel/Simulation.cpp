@@ -112,8 +112,18 @@ bool placeWheelchair(WheelchairModel& chair, const XmlTree::Element& e)
 
 bool Simulation::LoadConfigurationFile3D(const std::string& path)
 {
+    std::string data, error;
+    if (!XmlTree::ReadFile(path, data, error)) {
+        SimLogError("0100", "configuration: " + error);
+        return false;
+    }
+    return LoadConfigurationFromString(data, path);
+}
+
+bool Simulation::LoadConfigurationFromString(const std::string& data, const std::string& path)
+{
     XmlTree tree;
-    if (!tree.ParseFile(path)) {
+    if (!tree.Parse(data)) {
         SimLogError("0100", "configuration: " + tree.Error());
         return false;
     }

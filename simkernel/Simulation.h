@@ -32,6 +32,9 @@ public:
     // scenario, wheelchair. False when the file is unreadable or any named
     // file fails to load (the others still load).
     bool LoadConfigurationFile3D(const std::string& path);
+    // The same from the file's text; path (which need not exist) is where
+    // relative file names are also looked for.
+    bool LoadConfigurationFromString(const std::string& data, const std::string& path);
 
     bool SetHumanFile_AvatarXml(const std::string& path, Cal3DModule::ModelType type);
     bool SetHumanFile_UserModelCurrent(const std::string& path);

@@ -15,6 +15,9 @@ public:
 
     CIniFile() = default;
     explicit CIniFile(const std::string& path) : path_(path) {}
+    // A reader over the text of a file already in memory, with the same
+    // rules (a path reader reads its file again on every call).
+    static CIniFile fromText(std::string text);
 
     void setPath(const std::string& path) { path_ = path; }
     const std::string& path() const { return path_; }
@@ -38,5 +41,10 @@ public:
     int getInt(const std::string& section, const std::string& key, int defaultValue) const;
 
 private:
+    unsigned long profileString(const std::string& section, const std::string& key, const char* def,
+                                char* buffer, unsigned long size) const;
+
     std::string path_;
+    bool fromMemory_ = false;
+    std::string text_;
 };

@@ -58,11 +58,15 @@ public:
     // 1 when the file was read and parsed as XML; 0 otherwise, and then no
     // slot changes.
     int loadGVUM(QString path, int target);
+    // The same from the file's bytes (the path version reads the file and
+    // calls this one).
+    int loadGVUMData(QByteArray data, int target);
 
     // Reads an anthropometric model. 1 when the file was read to its end
     // without an XML error; 0 for an empty or unopenable path or an XML
     // error.
     int loadAnthropometricsModel(QString path);
+    int loadAnthropometricsModelData(QByteArray data);
     int isAnthropometricModelLoaded();
 
     UserModel getImportedGVUM();

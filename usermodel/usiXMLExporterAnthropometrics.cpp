@@ -99,6 +99,14 @@ int usiXMLExporter::loadAnthropometricsModel(QString path)
 {
     QByteArray data;
     if (!xmlguard::readRegularFile(path, data)) return 0;
+    return loadAnthropometricsModelData(data);
+}
+
+int usiXMLExporter::loadAnthropometricsModelData(QByteArray data)
+{
+    // Bytes from memory past the size a file may have are refused as such a
+    // file is: unread, nothing changes.
+    if (data.size() > xmlguard::Limits().maxBytes) return 0;
     // The file is read through our own screen first: the stream reader
     // compares every attribute with all earlier ones of its element, which
     // a file of millions of attributes turns into hours.

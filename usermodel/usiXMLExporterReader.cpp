@@ -61,7 +61,14 @@ XML_PARAMETER usiXMLExporter::parseParameter(TiXmlElement* element)
 int usiXMLExporter::loadGVUM(QString path, int target)
 {
     QByteArray data;
-    if (!xmlguard::readRegularFile(path, data) || !xmlguard::withinLimits(data)) return 0;
+    if (!xmlguard::readRegularFile(path, data)) return 0;
+    return loadGVUMData(data, target);
+}
+
+int usiXMLExporter::loadGVUMData(QByteArray data, int target)
+{
+    // Bytes from memory get the same size bound a file read has.
+    if (data.size() > xmlguard::Limits().maxBytes || !xmlguard::withinLimits(data)) return 0;
     // TinyXML's own file loader turns CR LF and lone CR into LF; do the same
     // since the text is handed over from memory.
     data.replace("\r\n", "\n");

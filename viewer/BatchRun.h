@@ -4,6 +4,7 @@
 // scenario to its end at the chosen level, and writes the session report.
 #include <QString>
 
+#include "BatchRunOptions.h"
 #include "TaskOutcome.h"
 
 #include <string>
@@ -11,16 +12,6 @@
 
 class QStringList;
 class Simulation;
-
-struct BatchRunOptions {
-    QString config, scene, scenario, vum, avatar;
-    int level = 1;
-    bool collisionAvoidance = false;
-    QString reportDir = "SimulationReports";
-
-    // False with a message for arguments that cannot be run.
-    bool Parse(const QStringList& args, std::string& error);
-};
 
 struct BatchRunResult {
     int runState = 0;            // 2 succeeded, 3 failed (0/1: the run never ended)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <utility>
 #include <vector>
 
 #include "platform/PrivateProfile.h"
@@ -19,13 +20,26 @@ CIniFile::CIniFile(const std::string& path, unsigned long bufferSize)
 {
 }
 
+CIniFile CIniFile::fromText(std::string text, unsigned long bufferSize)
+{
+    CIniFile reader(std::string(), bufferSize);
+    reader.fromMemory_ = true;
+    reader.text_ = std::move(text);
+    return reader;
+}
+
+unsigned long CIniFile::profileString(const char* key, const char* def, char* buf, unsigned long size) const
+{
+    if (fromMemory_) return platform::getPrivateProfileStringFromText(kSection, key, def, buf, size, text_);
+    return platform::getPrivateProfileString(kSection, key, def, buf, size, path_);
+}
+
 std::string CIniFile::readString(const std::string& key, const std::string& defaultValue,
                                  bool* ok) const
 {
     std::vector<char> buf(bufferSize_, '\0');
     buf[bufferSize_ - 2] = kMarker;
-    platform::getPrivateProfileString(kSection, key.c_str(), defaultValue.c_str(), buf.data(),
-                                      bufferSize_, path_);
+    profileString(key.c_str(), defaultValue.c_str(), buf.data(), bufferSize_);
     buf[bufferSize_ - 1] = '\0';
     if (ok) *ok = buf[bufferSize_ - 2] != '\0';
     return std::string(buf.data());
@@ -35,7 +49,8 @@ double CIniFile::readNumber(const std::string& key, double defaultValue) const
 {
     char def[512];
     std::snprintf(def, sizeof def, "%f", defaultValue);
-    CIniFile reader(path_, 512);
+    CIniFile reader = *this;
+    reader.bufferSize_ = 512;
     bool ok = true;
     const std::string text = reader.readString(key, def, &ok);
     if (!ok) return defaultValue;
@@ -44,6 +59,7 @@ double CIniFile::readNumber(const std::string& key, double defaultValue) const
 
 int CIniFile::readInt(const std::string& key, int defaultValue) const
 {
+    if (fromMemory_) return platform::getPrivateProfileIntFromText(kSection, key.c_str(), defaultValue, text_);
     return platform::getPrivateProfileInt(kSection, key.c_str(), defaultValue, path_);
 }
 

@@ -1,15 +1,21 @@
 #pragma once
 
 // The literature-file reader: a path and a buffer size over the platform's
-// profile functions, section "DATA". Internal to the library (the user
-// model generator has its own reader with other section rules).
+// profile functions, section "DATA". Used inside the library (the user
+// model generator has its own reader with other section rules); exported
+// for the tests and fuzz targets.
 #include <string>
+
+#include "../statfit_global.h"
 
 namespace statfit {
 
-class CIniFile {
+class STATFIT_EXPORT CIniFile {
 public:
     explicit CIniFile(const std::string& path, unsigned long bufferSize = 1024);
+    // A reader over the text of a file already in memory, with the same
+    // rules (a path reader reads its file again on every call).
+    static CIniFile fromText(std::string text, unsigned long bufferSize = 1024);
 
     // Text of `key`, cut to the buffer. `ok` is false when the text filled
     // the buffer exactly up to its second-to-last position (the platform's
@@ -23,12 +29,16 @@ public:
     int readInt(const std::string& key, int defaultValue) const;
 
 private:
+    unsigned long profileString(const char* key, const char* def, char* buf, unsigned long size) const;
+
     std::string path_;
     unsigned long bufferSize_;
+    bool fromMemory_ = false;
+    std::string text_;
 };
 
 // atof over the C numeric locale: the longest number prefix after leading
 // blanks (decimal, hexadecimal, inf, nan), 0 when there is none.
-double parseNumberPrefix(const char* text);
+STATFIT_EXPORT double parseNumberPrefix(const char* text);
 
 }  // namespace statfit

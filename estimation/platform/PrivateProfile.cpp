@@ -101,12 +101,23 @@ unsigned long getPrivateProfileString(const char* section, const char* key,
                                       const char* defaultValue, char* buffer,
                                       unsigned long bufferSize, const std::string& fileName)
 {
+    std::string text;
+    // A missing or unreadable file reads like an empty one: the default.
+    if (!readFile(fileName, text)) text.clear();
+    return getPrivateProfileStringFromText(section, key, defaultValue, buffer, bufferSize, text);
+}
+
+unsigned long getPrivateProfileStringFromText(const char* section, const char* key,
+                                              const char* defaultValue, char* buffer,
+                                              unsigned long bufferSize, const std::string& text)
+{
     std::string def = defaultValue ? defaultValue : "";
     while (!def.empty() && def.back() == ' ') def.pop_back();
     if (!section || !key) return copyOut(def, buffer, bufferSize);
 
-    std::string text, value;
-    if (!readFile(fileName, text) || !findValue(text, section, key, value))
+    // Text past the size a file may have reads like a file too large to read.
+    std::string value;
+    if (text.size() > kMaxIniBytes || !findValue(text, section, key, value))
         return copyOut(def, buffer, bufferSize);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
@@ -117,8 +128,16 @@ unsigned long getPrivateProfileString(const char* section, const char* key,
 int getPrivateProfileInt(const char* section, const char* key, int defaultValue,
                          const std::string& fileName)
 {
+    std::string text;
+    if (!readFile(fileName, text)) text.clear();
+    return getPrivateProfileIntFromText(section, key, defaultValue, text);
+}
+
+int getPrivateProfileIntFromText(const char* section, const char* key, int defaultValue,
+                                 const std::string& text)
+{
     char buf[30];
-    if (getPrivateProfileString(section, key, "", buf, sizeof buf, fileName) == 0)
+    if (getPrivateProfileStringFromText(section, key, "", buf, sizeof buf, text) == 0)
         return defaultValue;
     const char* p = buf;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;

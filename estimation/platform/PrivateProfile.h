@@ -31,4 +31,13 @@ STATFIT_EXPORT unsigned long getPrivateProfileString(const char* section, const 
 STATFIT_EXPORT int getPrivateProfileInt(const char* section, const char* key, int defaultValue,
                                         const std::string& fileName);
 
+// The same over the text of a file already in memory (the path versions read
+// the file and call these; a missing file reads as an empty text).
+STATFIT_EXPORT unsigned long getPrivateProfileStringFromText(const char* section, const char* key,
+                                                             const char* defaultValue, char* buffer,
+                                                             unsigned long bufferSize,
+                                                             const std::string& text);
+STATFIT_EXPORT int getPrivateProfileIntFromText(const char* section, const char* key, int defaultValue,
+                                                const std::string& text);
+
 }  // namespace platform

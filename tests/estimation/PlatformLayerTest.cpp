@@ -3,9 +3,11 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "TestSupport.h"
+#include "io/CIniFile.h"
 #include "platform/CRand.h"
 #include "platform/FileAccess.h"
 #include "platform/PrivateProfile.h"
@@ -79,6 +81,67 @@ TEST_F(PrivateProfileTest, IntegersParseLikeThePlatform)
     EXPECT_EQ(getPrivateProfileInt("A", "e", 5, p), 0);
     EXPECT_EQ(getPrivateProfileInt("A", "f", 5, p), 5);
     EXPECT_EQ(getPrivateProfileInt("A", "g", 5, p), 5);
+}
+
+// The text in memory reads as the same text in a file: the rules above, case
+// by case, without a file.
+TEST(PrivateProfileText, ReadsLikeTheFile)
+{
+    using platform::getPrivateProfileIntFromText;
+    using platform::getPrivateProfileStringFromText;
+    const std::string text = "\xEF\xBB\xBF[Data]\r\nM=1\nm=2\n  key  =  some value ; note  \r\n"
+                             "q=\"quoted\"\nn=0x1F\nd=12abc\n[DATA]\ns=3\n";
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* def;
+        const char* expected;
+    } cases[] = {
+        {"data", "m", "d", "1"},                       // first of two keys, any case
+        {"DATA", "s", "d", "d"},                       // only the first section is searched
+        {"Data", "key", "d", "some value ; note"},     // trimmed, inline text kept
+        {"Data", "q", "d", "quoted"},                  // quotes removed
+        {"Data", "none", "null  ", "null"},            // default trimmed
+        {"Other", "m", "d", "d"},
+    };
+    for (const Case& c : cases) {
+        char buf[64];
+        const unsigned long n = getPrivateProfileStringFromText(c.section, c.key, c.def, buf, sizeof buf, text);
+        EXPECT_STREQ(buf, c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(n, std::strlen(c.expected));
+    }
+    EXPECT_EQ(getPrivateProfileIntFromText("Data", "n", 5, text), 31);  // 0x1F = 16 + 15
+    EXPECT_EQ(getPrivateProfileIntFromText("Data", "d", 5, text), 12);
+    EXPECT_EQ(getPrivateProfileIntFromText("Data", "absent", 5, text), 5);
+    EXPECT_EQ(getPrivateProfileIntFromText("Data", "m", 5, std::string()), 5);
+    // "quoted" (6 characters) into a buffer of 4: three and the terminator.
+    char small[4];
+    EXPECT_EQ(getPrivateProfileStringFromText("Data", "q", "", small, sizeof small, text), 3u);
+    EXPECT_STREQ(small, "quo");
+}
+
+// The literature reader over text in memory: numbers as atof reads them, the
+// default for what is missing, and the possible-cut signal of a text that
+// fills the buffer to its second-to-last place.
+TEST(LiteratureText, ReadsNumbersStringsAndIntegers)
+{
+    const statfit::CIniFile ini =
+        statfit::CIniFile::fromText("[DATA]\ndistribution=Gaussian\nm=180\ns=6e1x\nt=abc\nn=0x10\n");
+    EXPECT_EQ(ini.readNumber("m", -1.0), 180.0);
+    EXPECT_EQ(ini.readNumber("s", -1.0), 60.0);   // 6e1, the x ignored
+    EXPECT_EQ(ini.readNumber("t", -1.0), 0.0);    // no number prefix: 0 like atof
+    EXPECT_EQ(ini.readNumber("none", 2.5), 2.5);  // default through "2.500000"
+    EXPECT_EQ(ini.readInt("n", 7), 16);
+    EXPECT_EQ(ini.readInt("none", 7), 7);
+    EXPECT_EQ(ini.readString("distribution", "x"), "Gaussian");
+
+    // Buffer of 5: "abc" ends at index 3 (= 5 - 2), "ab" leaves it free.
+    const statfit::CIniFile small = statfit::CIniFile::fromText("[DATA]\na=abc\nb=ab\n", 5);
+    bool ok = true;
+    EXPECT_EQ(small.readString("a", "", &ok), "abc");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(small.readString("b", "", &ok), "ab");
+    EXPECT_TRUE(ok);
 }
 
 TEST(CRandTest, ReproducesTheClassicRuntimeSequence)

@@ -50,6 +50,16 @@ TEST_P(ConfigReading, NamesAndResult)
 
 const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
+// The same bytes from memory give the same names, result and message.
+TEST_P(ConfigReading, SameFromMemory)
+{
+    const ConfigCase& c = GetParam();
+    ParameterConfigReader reader;
+    EXPECT_EQ(reader.readConfigurationData(c.content.data(), c.content.size()), c.ok);
+    EXPECT_EQ(namesOf(reader.getParameterNames()), c.names);
+    EXPECT_EQ(reader.getErrorText().toStdString(), c.ok ? "" : "Error parsing file!");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, ConfigReading,
     ::testing::Values(
@@ -73,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"MismatchedTags", kHead + "<Features><Parameter>A</Feature></Features>", false, {}},
         ConfigCase{"EmptyFile", "", false, {}},
         ConfigCase{"Garbage", std::string("\x00\xff\xfe garbage <<<", 15), false, {}},
+        ConfigCase{"WindowsLineEnds", kHead + "<Features>\r\n<Parameter>A</Parameter>\r\n<Parameter>B</Parameter>\r\n</Features>\r\n",
+                   true, {"A", "B"}},
+        ConfigCase{"ByteOrderMark", "\xef\xbb\xbf" + kHead + "<Features><Parameter>A</Parameter></Features>", true, {"A"}},
+        ConfigCase{"NulAfterRoot", kHead + std::string("<Features><Parameter>A</Parameter>\0</Features>", 46), false, {"A"}},
         ConfigCase{"UnknownEntity", kHead + "<Features><Parameter>&bomb;</Parameter></Features>", false, {}}),
     [](const ::testing::TestParamInfo<ConfigCase>& i) { return i.param.name; });
 
@@ -229,4 +243,14 @@ TEST(DirectoryLister, FilesAndFoldersByMask)
     lister.ClearFiles();
     ASSERT_TRUE(lister.GetFiles("gvum_*.USI", true, false));  // case-insensitive, as on the original platform
     EXPECT_EQ(lister.Files().size(), 1u);
+}
+
+TEST(ConfigReading, NullOrEmptyBufferIsAParseError)
+{
+    ParameterConfigReader reader;
+    EXPECT_FALSE(reader.readConfigurationData(nullptr, 0));
+    EXPECT_EQ(reader.getErrorText(), "Error parsing file!");
+    const char one = '<';
+    EXPECT_FALSE(reader.readConfigurationData(&one, 1));
+    EXPECT_EQ(reader.getErrorText(), "Error parsing file!");
 }

@@ -249,6 +249,31 @@ TEST(Readers, ConfigurationReportsAFailedEntryButLoadsTheOthers)
     EXPECT_DOUBLE_EQ(sim2.GetHumanModel()->GetSkeleton().GetStature(), 1.95);
 }
 
+// From memory: names resolve beside the path given (the configuration itself
+// need not exist), and bad text fails before anything loads.
+TEST(Readers, ConfigurationFromTextResolvesBesideItsPath)
+{
+    QTemporaryDir dir;
+    testsupport::writeFile(dir.path().toStdString() + "/a.xml", "<Avatar name='Short' stature='1.52'/>");
+    const std::string cfg = dir.path().toStdString() + "/never-written.OS3Dconfig";
+    Simulation sim;
+    EXPECT_TRUE(sim.LoadConfigurationFromString("<OrvSim3DConfiguration><Avatar file='a.xml'/></OrvSim3DConfiguration>",
+                                                cfg));
+    ASSERT_NE(sim.GetHumanModel(), nullptr);
+    EXPECT_DOUBLE_EQ(sim.GetHumanModel()->GetSkeleton().GetStature(), 1.52);
+
+    const char* bad[] = {"", "<OrvSim3DConfiguration>", "<Configuration><Avatar file='a.xml'/></Configuration>",
+                         "\x89PNG garbage"};
+    for (const char* text : bad) {
+        Simulation other;
+        EXPECT_FALSE(other.LoadConfigurationFromString(text, cfg)) << text;
+        EXPECT_EQ(other.GetHumanModel(), nullptr) << text;
+    }
+    // The path version still names what it could not read.
+    Simulation missing;
+    EXPECT_FALSE(missing.LoadConfigurationFile3D(cfg));
+}
+
 TEST(Readers, WheelchairLoadsWithItsPartsAndMoves)
 {
     QTemporaryDir dir;

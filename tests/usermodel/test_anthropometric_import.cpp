@@ -183,3 +183,27 @@ TEST(AnthropometricImport, ExternalEntityNeverReachesTheModel)
                "<gender>&x;</gender></general></capabililtyModel></r>")));
     EXPECT_EQ(Access::anthropometric(e).gender.find("root"), std::string::npos);
 }
+
+// The bytes handed over from memory read as the file does; a text past the
+// 16 MB a file may have is refused like such a file (never read: no flag).
+TEST(AnthropometricImport, FromMemoryReadsAsTheFileDoes)
+{
+    usiXMLExporter e;
+    const std::string text(kAnthropometric);
+    ASSERT_EQ(e.loadAnthropometricsModelData(QByteArray(text.data(), static_cast<int>(text.size()))), 1);
+    EXPECT_EQ(e.isAnthropometricModelLoaded(), 1);
+    const AnthropometricModel& a = Access::anthropometric(e);
+    EXPECT_EQ(a.gender, "Male");
+    EXPECT_EQ(a.weight.maxValue, 72.5);
+    EXPECT_EQ(a.leftUpperLimb.forearmHandLength.maxValue, 44.5);
+    EXPECT_EQ(a.rightLowerLimb.footLength.maxValue, 26);
+
+    // No bytes read like a zero-byte file: read, so the flag is set, but not XML.
+    usiXMLExporter empty;
+    EXPECT_EQ(empty.loadAnthropometricsModelData(QByteArray()), 0);
+    EXPECT_EQ(empty.isAnthropometricModelLoaded(), 1);
+    usiXMLExporter huge;
+    QByteArray big(16 * 1024 * 1024 + 1, ' ');
+    EXPECT_EQ(huge.loadAnthropometricsModelData(big), 0);
+    EXPECT_EQ(huge.isAnthropometricModelLoaded(), 0);
+}

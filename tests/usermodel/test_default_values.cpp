@@ -144,3 +144,22 @@ TEST(NarrowIniReader, BuffersDefaultsAndIntegers)
     EXPECT_EQ(missing.getNumber("s", "x", 1.1), asFloat(1.1));
     EXPECT_EQ(missing.getString("s", "x", "null"), "null");
 }
+
+// The same rules over text in memory.
+TEST(NarrowIniReader, TextInMemoryReadsLikeTheFile)
+{
+    const CIniFile ini = CIniFile::fromText("[s]\nlong=" + std::string(1500, 'x') + "\nnum=" + std::string(600, '1') +
+                                            "\nint=0x10\nneg=-7\nempty=\nquoted=\"q\"\nf=0.1\n[S]\nlong=second\n");
+    EXPECT_EQ(ini.getString("s", "long", "d"), std::string(1023, 'x'));
+    EXPECT_EQ(ini.getString("S", "long", "d"), std::string(1023, 'x'));  // first section wins
+    EXPECT_EQ(ini.getString("s", "quoted", ""), "q");
+    EXPECT_EQ(ini.getInt("s", "int", 3), 16);
+    EXPECT_EQ(ini.getInt("s", "neg", 3), -7);
+    EXPECT_EQ(ini.getNumber("s", "empty", 2.5), 0.0);
+    EXPECT_EQ(ini.getNumber("s", "num", 4.0), 4.0);
+    EXPECT_EQ(ini.getNumber("s", "f", 4.0), asFloat(0.1));  // single precision
+    const CIniFile empty = CIniFile::fromText("");
+    EXPECT_EQ(empty.getNumber("s", "x", 1.1), asFloat(1.1));
+    EXPECT_EQ(empty.getString("s", "x", "null"), "null");
+    EXPECT_EQ(empty.getInt("s", "x", 9), 9);
+}

@@ -405,3 +405,27 @@ TEST(GenericModelImport, UnreadableFileGivesZero)
     EXPECT_EQ(e.loadAnthropometricsModel(QString::fromStdString(path)), 0);
     EXPECT_EQ(e.isAnthropometricModelLoaded(), 0);
 }
+
+// From memory: the same model as from the file, the same refusals, and a
+// text past the 16 MB a file may have refused without touching the slots.
+TEST(GenericModelImport, FromMemoryReadsAsTheFileDoes)
+{
+    const std::string text(kModel);
+    usiXMLExporter e;
+    ASSERT_EQ(e.loadGVUMData(QByteArray(text.data(), static_cast<int>(text.size())), 0), 1);
+    const UserModel m = e.getImportedGVUM();
+    ASSERT_EQ(m.disabilities.size(), 2u);
+    EXPECT_EQ(m.disabilities[0].name, "Stroke");
+    EXPECT_EQ(m.disabilities[0].typesICF, "b730");
+    EXPECT_EQ(m.disabilities[0].details, "Left hemiparesis");
+
+    for (int tenth = 1; tenth < 10; ++tenth) {
+        const std::string part = text.substr(0, text.size() * static_cast<size_t>(tenth) / 10);
+        EXPECT_EQ(e.loadGVUMData(QByteArray(part.data(), static_cast<int>(part.size())), 0), 0) << tenth;
+    }
+    EXPECT_EQ(e.loadGVUMData(QByteArray(), 0), 0);
+    QByteArray big(16 * 1024 * 1024 + 1, ' ');
+    EXPECT_EQ(e.loadGVUMData(big, 1), 0);
+    EXPECT_EQ(e.getImportedGVUM().disabilities.size(), 2u);
+    EXPECT_TRUE(e.getImportedPersona().disabilities.empty());
+}
