@@ -14,8 +14,8 @@ namespace GestureRecognition { class VirtualCamera; }
 
 class GestureCameraFormat {
 public:
-    static const int kMaxGesturesPerCamera = 1000;
-    static const int kMaxPointsPerGesture = 10000;
+    static constexpr int kMaxGesturesPerCamera = 1000;
+    static constexpr int kMaxPointsPerGesture = 10000;
     static constexpr double kMaxGestureSeconds = 600.0;
 
     // Builds a camera from an element; false with the reason in 'why'.

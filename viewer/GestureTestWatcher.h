@@ -11,7 +11,7 @@
 
 class GestureTestWatcher {
 public:
-    static const int kPollMilliseconds = 100;
+    static constexpr int kPollMilliseconds = 100;
 
     GestureTestWatcher() = default;
     ~GestureTestWatcher();

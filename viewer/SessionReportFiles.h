@@ -12,7 +12,7 @@ class SessionReportFiles {
 public:
     // The joints whose statistics a session report records, in report order.
     static const char* const kJoints[15];
-    static const int kNumJoints = 15;
+    static constexpr int kNumJoints = 15;
 
     // "<time> - <scene file without extension> + <human file name without
     // folder and extension>" with one user of the fifteen joints; null unless

@@ -14,7 +14,7 @@ public:
     struct Colour {
         int r, g, b;
     };
-    static const int kNumColours = 10;
+    static constexpr int kNumColours = 10;
     // The colour of the user at this index of the report's user list (the
     // table repeats every ten users).
     static Colour UserColour(int userIndex);
